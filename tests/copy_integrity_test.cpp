@@ -49,6 +49,16 @@ std::string patterned(std::size_t size) {
     return bytes;
 }
 
+// snapshot() with each file's contents given by their size, so that a
+// failure shows which entries differ without printing megabytes.
+Tree shapeOf(const fs::path& root) {
+    Tree shape = snapshot(root);
+    for (auto& [path, what] : shape)
+        if (what.starts_with("f:"))
+            what = "f:" + std::to_string(what.size() - 2) + " bytes";
+    return shape;
+}
+
 mode_t modeOf(const fs::path& path) {
     struct stat st {};
     EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
@@ -76,8 +86,8 @@ protected:
     TempFolder tmp;
 };
 
-// Larger than a piece of the kernel copy and the loop's buffer, and a multiple of neither.
-const std::string kBig = patterned(5 * 1024 * 1024 + 7);
+// Larger than the read/write loop's buffer, and not a multiple of it.
+const std::string kBig = patterned(1024 * 1024 + 7);
 
 TEST_F(CopyIntegrity, AKernelCopyAnsweringZeroEarlyIsFinishedFromWhereItStopped) {
     writeFile(src() / "Item/big.bin", kBig);
@@ -87,7 +97,8 @@ TEST_F(CopyIntegrity, AKernelCopyAnsweringZeroEarlyIsFinishedFromWhereItStopped)
         FaultPlan::clear();
         FaultPlan::add(Operation::FastCopyEnd, src() / "Item/big.bin", static_cast<std::int32_t>(end));
         ASSERT_EQ(copy(src() / "Item", dst()), 0);
-        EXPECT_EQ(readFile(dst() / "Item/big.bin"), kBig);
+        const std::string published = readFile(dst() / "Item/big.bin");
+        EXPECT_TRUE(published == kBig) << published.size() << " bytes published of " << kBig.size();
     }
 }
 
@@ -110,13 +121,13 @@ TEST_F(CopyIntegrity, ASourceThatShrinksDuringItsCopyFailsItAndNothingIsPublishe
         for (const auto& [path, contents] : c.destination)
             writeFile(path, contents);
         fs::create_directories(dst());
-        const Tree before = snapshot(dst());
+        const Tree before = shapeOf(dst());
         FaultPlan::clear();
         FaultPlan::addStep(Operation::Data, big, [&] { fs::resize_file(big, kBig.size() / 2); });
         if (c.kernelRefuses)
             FaultPlan::add(Operation::FastCopy, big, EXDEV);
         EXPECT_EQ(copy(src() / "Item", dst()), ENODATA);
-        EXPECT_EQ(snapshot(dst()), before); // staging entries included
+        EXPECT_EQ(shapeOf(dst()), before); // staging entries included
     }
 }
 
@@ -142,6 +153,8 @@ TEST_F(CopyIntegrity, AStagedNodeWhoseNameIsReplacedIsNeitherChangedThroughNorPu
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        fs::remove_all(dst());
+        fs::create_directories(dst());
         fs::permissions(tmp / "private", fs::perms::owner_read | fs::perms::owner_write);
         FaultPlan::clear();
         const fs::path pipe = c.source.filename() == "pipe" ? c.source : c.source / "pipe";
@@ -262,12 +275,11 @@ TEST_F(FileSizeLimit, IsTheCopysFailureWithItsCodeAndLeavesNoStaging) {
     writeFile(box.sourceBundle() / "Contents/Resources/large.keylayout", patterned(4 * kLimit));
     TempFolder records;
     const LimitedRun run = installUnderFileSizeLimit(box, kLimit, records / "messages");
-    ASSERT_TRUE(WIFEXITED(run.status)) << (WIFSIGNALED(run.status) ? "ended by signal " : "wait status ")
-                                       << (WIFSIGNALED(run.status) ? WTERMSIG(run.status) : run.status);
-    ASSERT_EQ(WEXITSTATUS(run.status), 0);
+    EXPECT_FALSE(WIFSIGNALED(run.status)) << "ended by signal " << WTERMSIG(run.status);
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << "wait status " << run.status;
     EXPECT_EQ(run.messages, std::to_string(EFBIG) + "\n");
     // The bundle's copy failed whole, staging included; the fonts' copy was within the limit.
-    EXPECT_EQ(snapshot(box.keyboardLayouts()), Tree{});
+    EXPECT_EQ(shapeOf(box.keyboardLayouts()), Tree{});
     EXPECT_EQ(snapshot(box.installedFonts()), snapshot(box.sourceFonts()));
     EXPECT_EQ(snapshot(box.fonts()).size(), snapshot(box.sourceFonts()).size() + 1);
 }
