@@ -374,10 +374,12 @@ TEST(FilesLinks, NothingIsReachedThroughALinkBeforeTheLastName) {
     fw::posix::SetWalkWithoutOpenat2ForTesting(false);
 }
 
-// The kernel itself refuses openat2, as one older than 5.6 does: a filter
-// in a forked child answers ENOSYS for it. Links are still refused, and
-// everything else works.
-TEST(FilesLinks, OnAKernelWithoutOpenat2TheWalkTakesOver) {
+// The kernel itself refuses openat2, as one older than 5.6 does (ENOSYS) or
+// a sandbox's filter does (EPERM): a filter in a forked child answers so for
+// it. Links are still refused, and everything else works.
+class RefusedOpenat2 : public ::testing::TestWithParam<int> {};
+
+TEST_P(RefusedOpenat2, TheWalkTakesOver) {
     TempFolder tmp;
     writeFile(tmp / "outside/Fonts/font.ttf", "the user's");
     writeFile(tmp / "volume/Library/Fonts/font.ttf", "ours");
@@ -389,7 +391,7 @@ TEST(FilesLinks, OnAKernelWithoutOpenat2TheWalkTakesOver) {
         sock_filter filter[] = {
             BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
             BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat2, 0, 1),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | static_cast<unsigned>(GetParam())),
             BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         };
         sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
@@ -419,6 +421,9 @@ TEST(FilesLinks, OnAKernelWithoutOpenat2TheWalkTakesOver) {
     EXPECT_EQ(snapshot(tmp / "outside"), (Tree{{"Fonts", "d"}, {"Fonts/font.ttf", "f:the user's"}}));
     EXPECT_EQ(snapshot(tmp / "volume/Library/Fonts"), (Tree{{"Item", "d"}, {"Item/a.ttf", "f:a"}}));
 }
+
+INSTANTIATE_TEST_SUITE_P(FilesLinks, RefusedOpenat2, ::testing::Values(ENOSYS, EPERM),
+                         [](const auto& info) { return info.param == ENOSYS ? "ENOSYS" : "EPERM"; });
 
 TEST(FilesLinks, AnItemCopiedFromAnotherStartsWhereThatOneStarted) {
     TempFolder tmp;

@@ -20,6 +20,11 @@ std::map<Key, std::int32_t>& plan() {
     return p;
 }
 
+std::map<Key, std::function<void()>>& steps() {
+    static std::map<Key, std::function<void()>> s;
+    return s;
+}
+
 Key keyOf(Operation op, const std::filesystem::path& path) {
     return {op, path.lexically_normal().string()};
 }
@@ -29,6 +34,12 @@ Key keyOf(Operation op, const std::filesystem::path& path) {
 void FaultPlan::add(Operation op, const std::filesystem::path& path, std::int32_t code) {
     std::lock_guard lock(planLock());
     plan()[keyOf(op, path)] = code;
+    armed_.store(true, std::memory_order_relaxed);
+}
+
+void FaultPlan::addStep(Operation op, const std::filesystem::path& path, std::function<void()> step) {
+    std::lock_guard lock(planLock());
+    steps()[keyOf(op, path)] = std::move(step);
     armed_.store(true, std::memory_order_relaxed);
 }
 
@@ -52,6 +63,7 @@ std::optional<std::int32_t> FaultPlan::countCall() noexcept {
 void FaultPlan::clear() {
     std::lock_guard lock(planLock());
     plan().clear();
+    steps().clear();
     failingCall_.store(0);
     callsCounted_.store(0);
     armed_.store(false, std::memory_order_relaxed);
@@ -63,6 +75,18 @@ std::optional<std::int32_t> FaultPlan::lookup(Operation op, const std::filesyste
     if (it == plan().end())
         return std::nullopt;
     return it->second;
+}
+
+void FaultPlan::runPlannedStep(Operation op, const std::filesystem::path& path) {
+    std::function<void()> step;
+    {
+        std::lock_guard lock(planLock());
+        const auto it = steps().find(keyOf(op, path));
+        if (it == steps().end())
+            return;
+        step = it->second;
+    }
+    step(); // outside the lock: a step may plan more
 }
 
 } // namespace fw::testing

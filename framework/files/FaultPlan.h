@@ -2,23 +2,31 @@
 // A test-only plan of failures for the file services: "operation X on path P
 // reports code C", or "the n-th system call of a copy from now reports code
 // C". Tests use it for the codes a real file system cannot be made to give at
-// a chosen step. The plan holds until cleared; while it is empty, consulting
-// it costs one relaxed load.
+// a chosen step, and for changes that another process could make at a
+// chosen moment of a copy ("steps"). The plan holds until cleared; while it
+// is empty, consulting it costs one relaxed load.
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace fw::testing {
 
 enum class Operation {
-    Delete,   // FolderItem::Delete of the entry at the path
-    Copy,     // FolderItem::CopyFileTo of the entry at the path (the top-level entry)
-    CopyFile, // any single file or link written inside a copy, matched by its source path
-    FastCopy, // the in-kernel data copy of the file at the path; a fallback code (EXDEV,
-              // ENOSYS, EINVAL, EOPNOTSUPP...) sends that file through the read/write loop
+    Delete,      // FolderItem::Delete of the entry at the path
+    Copy,        // FolderItem::CopyFileTo of the entry at the path (the top-level entry)
+    CopyFile,    // any single file or link written inside a copy, matched by its source path
+    FastCopy,    // the in-kernel data copy of the file at the path; a fallback code (EXDEV,
+                 // ENOSYS, EINVAL, EOPNOTSUPP...) sends that file through the read/write loop
+    FastCopyEnd, // the in-kernel data copy of the file at the path answers 0, as at the file's
+                 // end, once it has copied `code` bytes
+    Made,        // steps only: a pipe, socket or device node of a copy, matched by its source
+                 // path, right after it is made under its staging name
+    Data,        // steps only: a file of a copy, matched by its source path, once its size is
+                 // taken and just before its data is copied
 };
 
 class FaultPlan {
@@ -35,6 +43,13 @@ public:
     // to look at, write, flush, rename or lock an entry counts; the calls that
     // clean up after a failure do not, so that they can still clean up.
     static void failCall(std::size_t n, std::int32_t code);
+    // From now on, `step` runs each time a copy comes to `op` on `path`.
+    static void addStep(Operation op, const std::filesystem::path& path, std::function<void()> step);
+    // Runs the step planned for `op` on `path`, if any.
+    static void runStep(Operation op, const std::filesystem::path& path) {
+        if (armed_.load(std::memory_order_relaxed))
+            runPlannedStep(op, path);
+    }
     // Calls of a copy counted since failCall().
     static std::size_t callsCounted() noexcept { return callsCounted_.load(); }
     static void clear();
@@ -69,6 +84,7 @@ public:
 private:
     static std::optional<std::int32_t> countCall() noexcept;
     static std::optional<std::int32_t> lookup(Operation op, const std::filesystem::path& path);
+    static void runPlannedStep(Operation op, const std::filesystem::path& path);
     static inline std::atomic<bool> armed_{false};
     static inline std::atomic<std::size_t> callsCounted_{0};
     static inline std::atomic<std::size_t> failingCall_{0}; // 0: none planned

@@ -36,29 +36,54 @@ bool kernelCopyRefused(Error error) noexcept {
     }
 }
 
+// Refusals that hold for every file between these two file systems (this
+// kernel or these file systems have no in-kernel copy between them), unlike
+// one file's kind or flags: asked again for each file, they only cost a call.
+bool refusedBetweenFileSystems(Error error) noexcept {
+    switch (error) {
+    case EXDEV:
+    case ENOSYS:
+    case EOPNOTSUPP:
+#if ENOTSUP != EOPNOTSUPP
+    case ENOTSUP:
+#endif
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 Error FileData::copy(int in, int out, off_t size, const std::filesystem::path& source) {
+    using testing::FaultPlan;
+    using testing::Operation;
+    FaultPlan::runStep(Operation::Data, source);
     off_t done = 0;
-    Error error = ENOSYS;
     if (kernelCopyOffered_) {
-        const std::optional<std::int32_t> planned =
-            testing::FaultPlan::find(testing::Operation::FastCopy, source);
-        const bool refusedByPlan = planned && *planned > 0;
-        error = refusedByPlan ? *planned : copyInKernel(in, out, size, done);
-        if (error == 0 || !kernelCopyRefused(error))
+        const std::optional<std::int32_t> planned = FaultPlan::find(Operation::FastCopy, source);
+        const std::optional<std::int32_t> plannedEnd = FaultPlan::find(Operation::FastCopyEnd, source);
+        const Error error =
+            planned && *planned > 0 ? *planned : copyInKernel(in, out, size, plannedEnd.value_or(size), done);
+        if (error != 0 && !kernelCopyRefused(error))
             return error;
-        if (error == ENOSYS && !refusedByPlan)
+        if (refusedBetweenFileSystems(error))
             kernelCopyOffered_ = false;
+        if (error == 0 && done == size)
+            return 0;
     }
+    // Refused, or the kernel answered 0 early (some file systems do): the
+    // loop goes on from where the kernel stopped, and sees whether the
+    // source really ends there.
     return copyThroughBuffer(in, out, size, done);
 }
 
-Error FileData::copyInKernel(int in, int out, off_t size, off_t& done) noexcept {
+Error FileData::copyInKernel(int in, int out, off_t size, off_t answersEndAt, off_t& done) noexcept {
     off_t inOffset = 0, outOffset = 0;
     off_t pieceStart = 0;
-    while (done < size) {
-        const auto chunk = static_cast<std::size_t>(std::min(size - done, kPiece - (done - pieceStart)));
+    const off_t end = std::min(size, answersEndAt);
+    while (done < end) {
+        const auto chunk = static_cast<std::size_t>(std::min(end - done, kPiece - (done - pieceStart)));
         const ssize_t n = ::copy_file_range(in, &inOffset, out, &outOffset, chunk, 0);
         if (n < 0) {
             if (errno == EINTR)
@@ -89,7 +114,7 @@ Error FileData::copyThroughBuffer(int in, int out, off_t size, off_t done) {
             return errno;
         }
         if (got == 0)
-            break;
+            return ENODATA; // the source ended before its size
         for (ssize_t written = 0; written < got;) {
             const ssize_t n = ::pwrite(out, buffer_.get() + written, static_cast<std::size_t>(got - written),
                                        done + written);

@@ -14,17 +14,19 @@ namespace fw::posix {
 class FileData {
 public:
     // Copies the first `size` bytes of `in` to the start of `out` (both files
-    // newly opened); a file that has grown shorter is copied to its end.
-    // `source` names `in` for the fault plan.
+    // newly opened). A source that ends before `size` gives ENODATA: what
+    // was copied is not the source's bytes. `source` names `in` for the fault plan.
     Error copy(int in, int out, off_t size, const std::filesystem::path& source);
 
 private:
-    // Copies in the kernel; `done` says how far it got.
-    Error copyInKernel(int in, int out, off_t size, off_t& done) noexcept;
+    // Copies in the kernel until `size`, or until the kernel answers 0 (the
+    // fault plan has it do so at `answersEndAt`); `done` says how far it got.
+    Error copyInKernel(int in, int out, off_t size, off_t answersEndAt, off_t& done) noexcept;
     Error copyThroughBuffer(int in, int out, off_t size, off_t done);
     static void pieceDone(int out, off_t from, off_t to) noexcept;
 
-    bool kernelCopyOffered_ = true; // false once the system says it has no copy_file_range
+    // false once the kernel says it cannot copy between these file systems at all
+    bool kernelCopyOffered_ = true;
     std::unique_ptr<char[]> buffer_;
 };
 

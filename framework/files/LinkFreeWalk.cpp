@@ -1,8 +1,10 @@
 // The kernel resolves the whole path at once where it offers openat2 with
-// RESOLVE_NO_SYMLINKS (Linux 5.6 on). Elsewhere each name is opened on its
-// own with O_PATH | O_NOFOLLOW, which gives the entry itself even when it is a
-// link, and its type is checked on the descriptor before the next step: a
-// link is refused as openat2 would refuse it, and nothing is followed.
+// RESOLVE_NO_SYMLINKS (Linux 5.6 on). Elsewhere, and where a filter refuses
+// openat2 (seccomp profiles answer unknown calls with ENOSYS or EPERM), each
+// name is opened on its own with O_PATH | O_NOFOLLOW, which gives the entry
+// itself even when it is a link, and its type is checked on the descriptor
+// before the next step: a link is refused as openat2 would refuse it, and
+// nothing is followed.
 
 #include "framework/files/LinkFreeWalk.h"
 
@@ -20,8 +22,25 @@ namespace {
 std::atomic<bool> walkForTesting{false};
 std::atomic<bool> kernelLacksOpenat2{false};
 
+// The answers of a kernel that has no openat2, or of a filter in front of it.
+bool openat2Refused(Error error) noexcept {
+    return error == ENOSYS || error == EPERM;
+}
+
+// Whether `below` leaves the folder it starts from: a name given from the
+// root, or ".." anywhere. Both forms refuse it alike, as openat2 does with
+// RESOLVE_BENEATH.
+bool leavesStart(const std::filesystem::path& below) {
+    if (below.has_root_directory())
+        return true;
+    for (const std::filesystem::path& name : below)
+        if (name == "..")
+            return true;
+    return false;
+}
+
 #if defined(SYS_openat2) && defined(RESOLVE_NO_SYMLINKS)
-// ENOSYS when this kernel has no openat2 (or a filter in front of it says so).
+// ENOSYS or EPERM when this kernel has no openat2 or a filter refuses it.
 Error openInKernel(int start, const char* below, int flags, Fd& out) noexcept {
     open_how how{};
     how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC);
@@ -64,8 +83,8 @@ Error openByWalk(int start, const std::filesystem::path& below, int flags, Fd& o
         out = std::move(entry);
         return 0;
     }
-    // Opened once more for reading; an entry swapped for a link meanwhile is refused (ENOTDIR).
-    return openAt(at, last.c_str(), flags | O_NOFOLLOW, out);
+    // Opened for reading from the entry already checked, not by its name again.
+    return openAt(entry.get(), ".", flags, out);
 }
 
 } // namespace
@@ -77,10 +96,12 @@ void SetWalkWithoutOpenat2ForTesting(bool walk) {
 Error openFolderBelow(int start, const std::filesystem::path& below, int flags, Fd& out) {
     if (below.empty())
         return openAt(start, ".", flags | O_DIRECTORY, out);
+    if (leavesStart(below))
+        return EXDEV;
     if (!walkForTesting.load(std::memory_order_relaxed) &&
         !kernelLacksOpenat2.load(std::memory_order_relaxed)) {
         const Error error = openInKernel(start, below.c_str(), flags | O_DIRECTORY, out);
-        if (error != ENOSYS)
+        if (!openat2Refused(error))
             return error;
         kernelLacksOpenat2 = true;
     }

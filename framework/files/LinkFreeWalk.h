@@ -9,10 +9,11 @@
 
 namespace fw::posix {
 
-// Opens the folder at `below` (relative names, none of them "." or "..")
-// inside the open folder `start` with `flags` (O_RDONLY or O_PATH, with
-// O_DIRECTORY). A link at any step, the last included, gives ELOOP; an entry
-// that is not a folder, ENOTDIR. An empty `below` opens `start` itself anew.
+// Opens the folder at `below` (relative names) inside the open folder
+// `start` with `flags` (O_RDONLY or O_PATH, with O_DIRECTORY). A link at any
+// step, the last included, gives ELOOP; an entry that is not a folder,
+// ENOTDIR; a `below` that is absolute or holds "..", EXDEV. An empty `below`
+// opens `start` itself anew.
 Error openFolderBelow(int start, const std::filesystem::path& below, int flags, Fd& out);
 
 } // namespace fw::posix

@@ -88,6 +88,29 @@ Error keepModeAndTimes(int fd, const struct stat& st) {
     return FW_CALL(check(::futimens(fd, times)));
 }
 
+// The pipe, socket or device node of type `type` just made as `name` in
+// `dir`, as an O_PATH descriptor (such an entry cannot always be opened
+// otherwise). A name that someone replaced meanwhile is refused: ELOOP for a
+// link, EEXIST for any other entry.
+Error openMadeNode(int dir, const char* name, mode_t type, Fd& out) {
+    FW_TRY(openAt(dir, name, O_PATH | O_NOFOLLOW, out));
+    struct stat st;
+    FW_TRY(check(::fstat(out.get(), &st)));
+    if (S_ISLNK(st.st_mode))
+        return ELOOP;
+    return (st.st_mode & S_IFMT) == type && st.st_uid == ::geteuid() ? 0 : EEXIST;
+}
+
+// Sets the mode and times of the node open as `node` (O_PATH), through the
+// name /proc gives that descriptor: it leads to that node whatever becomes of
+// the node's own name.
+Error keepModeAndTimesOfNode(int node, const struct stat& st) {
+    const std::string self = "/proc/self/fd/" + std::to_string(node);
+    FW_TRY(FW_CALL(check(::chmod(self.c_str(), st.st_mode & 07777))));
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    return FW_CALL(check(::utimensat(AT_FDCWD, self.c_str(), times, 0)));
+}
+
 // An entry of the source tree: the folder that lists it, its name there, what
 // it is, and its path as the caller named it (for the fault plan).
 struct Source {
@@ -229,10 +252,11 @@ Error TreeCopy::copyEntry(const Source& src, int destination, const char* name) 
         return copyLink(src, destination, name);
     // Pipes, sockets and devices are made anew; a device needs the right to.
     FW_TRY(FW_CALL(check(::mknodat(destination, name, src.st.st_mode, src.st.st_rdev))));
+    FaultPlan::runStep(Operation::Made, src.path);
+    Fd made;
+    FW_TRY(FW_CALL(openMadeNode(destination, name, src.st.st_mode & S_IFMT, made)));
     // The process's umask took bits away from the mode just given.
-    FW_TRY(FW_CALL(check(::fchmodat(destination, name, src.st.st_mode & 07777, 0))));
-    const timespec times[2] = {src.st.st_atim, src.st.st_mtim};
-    return FW_CALL(check(::utimensat(destination, name, times, AT_SYMLINK_NOFOLLOW)));
+    return keepModeAndTimesOfNode(made.get(), src.st);
 }
 
 Error TreeCopy::copyFolder(const Source& src, int destination, const char* name) {

@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -78,6 +79,9 @@ void requireDisplay() {
 void RuntimeInit() {
     Trace("RuntimeInit");
     unhandledReported = false;
+    // Past a file-size limit a write then fails with EFBIG, which the copy reports
+    // and cleans up after, instead of ending the program with its staging left.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 std::int32_t RuntimeExit() {
