@@ -1,13 +1,15 @@
 // A second start-up anchor, for telling the installer's own cost from what
 // any Qt window pays to draw what it draws: a window of the installer's size
-// that draws a picture file and a word in the default font. The picture is
-// read as the installer reads one: its format named from the file's first
-// bytes, so that Qt loads that format's plugin alone.
+// that draws a picture file and a word in the installer's font (the system's
+// font at 20 pixels). The picture is read as the installer reads one: its
+// format named from the file's first bytes, so that Qt loads that format's
+// plugin alone.
 //
 //   drawing_window PICTURE WORD
 
 #include <QApplication>
 #include <QFile>
+#include <QFontDatabase>
 #include <QImageReader>
 #include <QPainter>
 #include <QWidget>
@@ -40,6 +42,9 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.drawImage(QPoint(0, 0), picture_);
+        QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        font.setPixelSize(20);
+        painter.setFont(font);
         painter.drawText(rect(), Qt::AlignCenter, word_);
     }
 

@@ -229,9 +229,9 @@ int runsFrom(int argc, char** argv, int index, int fallback) {
 int main(int argc, char** argv) {
     using namespace bench;
     try {
-        const int runs = runsFrom(argc, argv, 1, 15);
+        const int runs = runsFrom(argc, argv, 1, 25);
         const int heavyRuns = runsFrom(argc, argv, 2, 5);
-        const int realisticRuns = runsFrom(argc, argv, 3, 5);
+        const int realisticRuns = runsFrom(argc, argv, 3, 11);
         TreeTimes demo, heavy, realistic;
         std::uintmax_t realisticBytes = 0;
         {

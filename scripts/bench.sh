@@ -37,8 +37,8 @@
 #                       on the same file system
 # The start-up rows also give each side's processor time (user + system).
 #
-# Settings: BENCH_BUILD_DIR (default build-bench), BENCH_RUNS (15),
-# BENCH_HEAVY_RUNS (5), BENCH_REALISTIC_RUNS (5), BENCH_STARTUP_RUNS (21),
+# Settings: BENCH_BUILD_DIR (default build-bench), BENCH_RUNS (25),
+# BENCH_HEAVY_RUNS (5), BENCH_REALISTIC_RUNS (11), BENCH_STARTUP_RUNS (21),
 # BENCH_INSTRUCTION_RUNS (3; 0 leaves callgrind out), BENCH_PAINT_RUNS (3),
 # BENCH_BUSY_PAINT_RUNS (10), BENCH_PAINT_PLATFORM (xcb; offscreen runs the
 # window without an X server), BENCH_JOBS (3). The scratch trees go under
@@ -59,7 +59,7 @@ trap 'rm -f "$results"' EXIT
 
 echo
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
-"$build/bench/engine_bench" "${BENCH_RUNS:-15}" "${BENCH_HEAVY_RUNS:-5}" "${BENCH_REALISTIC_RUNS:-5}" >>"$results"
+"$build/bench/engine_bench" "${BENCH_RUNS:-25}" "${BENCH_HEAVY_RUNS:-5}" "${BENCH_REALISTIC_RUNS:-11}" >>"$results"
 "$build/bench/startup_bench" "${BENCH_STARTUP_RUNS:-21}" "${BENCH_INSTRUCTION_RUNS:-3}" >>"$results"
 "$build/bench/paint_gap_bench" "${BENCH_PAINT_RUNS:-3}" "${BENCH_BUSY_PAINT_RUNS:-10}" >>"$results"
 echo "load average after:  $(cut -d' ' -f1-3 /proc/loadavg)"
