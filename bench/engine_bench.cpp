@@ -85,9 +85,9 @@ struct TreeTimes {
         case Way::Fair:
             return copyFair;
         case Way::Floor:
-            break;
+            return copyFloor;
         }
-        return copyFloor;
+        throw std::logic_error("no such way");
     }
 };
 
