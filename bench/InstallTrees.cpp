@@ -3,6 +3,7 @@
 #include "install/Catalogue.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <random>
 #include <stdexcept>
@@ -50,19 +51,40 @@ void layDemoTree(const fs::path& demoResources, const fs::path& resources) {
     fs::copy(fontsFolderIn(demoResources), fontsFolderIn(resources), options);
 }
 
-void layHeavyTree(const fs::path& demoResources, const fs::path& resources, std::uintmax_t fontBytes,
-                  std::uintmax_t firstFontBytes) {
+void layTreeWithFonts(const fs::path& demoResources, const fs::path& resources,
+                      const std::vector<std::uintmax_t>& fontSizes) {
     fs::create_directories(resources);
     const auto options = fs::copy_options::recursive | fs::copy_options::copy_symlinks;
     fs::copy(keyboardBundleIn(demoResources), keyboardBundleIn(resources), options);
     const fs::path fonts = fontsFolderIn(resources);
     fs::create_directory(fonts);
+    const std::vector<std::string> names = rows(installer::makeFontItems(), 1, installer::kLastFontRow);
+    if (names.size() != fontSizes.size())
+        throw std::logic_error("one size for each of the catalogue's fonts");
     std::mt19937_64 random(20240605);
-    bool first = true;
-    for (const std::string& name : rows(installer::makeFontItems(), 1, installer::kLastFontRow)) {
-        writeRandomFile(fonts / name, first && firstFontBytes ? firstFontBytes : fontBytes, random);
-        first = false;
-    }
+    for (std::size_t i = 0; i < names.size(); ++i)
+        writeRandomFile(fonts / names[i], fontSizes[i], random);
+}
+
+std::vector<std::uintmax_t> uniformFontSizes(std::uintmax_t fontBytes, std::uintmax_t firstFontBytes) {
+    std::vector<std::uintmax_t> sizes(static_cast<std::size_t>(installer::kLastFontRow), fontBytes);
+    if (firstFontBytes)
+        sizes.front() = firstFontBytes;
+    return sizes;
+}
+
+std::vector<std::uintmax_t> realisticFontSizes() {
+    constexpr double kSmallest = 100 * 1024.0, kLargest = 20 * 1024 * 1024.0;
+    std::vector<std::uintmax_t> sizes(static_cast<std::size_t>(installer::kLastFontRow));
+    // Spread evenly on a log scale, as font files are: many small, a few large.
+    std::mt19937_64 random(kRealisticFontSeed);
+    std::uniform_real_distribution<double> exponent(0, std::log(kLargest / kSmallest));
+    for (std::uintmax_t& size : sizes)
+        size = static_cast<std::uintmax_t>(kSmallest * std::exp(exponent(random)));
+    // Both ends present whatever the draw.
+    sizes.front() = static_cast<std::uintmax_t>(kLargest);
+    sizes.back() = static_cast<std::uintmax_t>(kSmallest);
+    return sizes;
 }
 
 std::vector<std::string> removedEntries() {

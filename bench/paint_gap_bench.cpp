@@ -5,7 +5,7 @@
 // offscreen platform when BENCH_PAINT_PLATFORM=offscreen; a real mouse click
 // on its button starts the installation onto a fresh start-up volume.
 //
-//   paint_gap_bench [runs]
+//   paint_gap_bench [runs] [busy-runs]
 //
 // While the press runs, a zero-interval timer asks the window's content area
 // to repaint whenever the event loop gets a chance, so the window paints at
@@ -13,17 +13,29 @@
 // The gap is the longest time between the click, the paints and the end of
 // the press. Everything is flushed (sync) before each press; each run's
 // volume is deleted after it.
+//
+// `runs` presses (3) give the median gap on a quiet disk; then `busy-runs`
+// presses (10; 0: none) run while another process writes and flushes a large
+// file on the same file system over and over, as a download or a backup
+// would, and give the worst gap of them all: the tail a person meets.
+//
+//   paint_gap_bench --busy-writer FILE
+//
+// is that other process: it runs until it is ended.
 
 #include "app/Program.h"
 #include "bench/BenchPaths.h"
 #include "bench/Clock.h"
+#include "bench/Command.h"
 #include "bench/EngineSandbox.h"
 #include "bench/Figures.h"
 #include "bench/InstallTrees.h"
+#include "bench/OwnedFd.h"
 #include "bench/ScratchFolder.h"
 #include "framework/ui/EventLoop.h"
 #include "framework/ui/EventLoopTesting.h"
 #include "framework/ui/WindowWidget.h"
+#include "harness/WaitFor.h"
 #include "harness/Xvfb.h"
 #include "install/Catalogue.h"
 #include "window/Window1.h"
@@ -33,8 +45,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -49,6 +63,8 @@ namespace {
 constexpr std::uintmax_t kFontBytes = std::uintmax_t(16) << 20;
 constexpr std::uintmax_t kLargestFontBytes = std::uintmax_t(256) << 20;
 constexpr QPoint kButtonCentre(166, 227);
+// What the busy writer writes before each flush.
+constexpr std::size_t kBusyFileBytes = std::size_t(256) << 20;
 
 // The times at which `view` painted.
 class PaintStamps : public QObject {
@@ -111,13 +127,71 @@ Press pressToInstall(EngineSandbox& sandbox, QWidget& content) {
     return press;
 }
 
+// Writes `file` and flushes it, over and over, until the process is ended.
+[[noreturn]] void writeBusily(const char* file) {
+    const std::vector<char> block(std::size_t(1) << 20, 'x');
+    for (;;) {
+        const OwnedFd out(::open(file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        if (out.get() < 0) {
+            std::perror(file);
+            std::_Exit(1);
+        }
+        for (std::size_t written = 0; written < kBusyFileBytes;) {
+            const ssize_t n = ::write(out.get(), block.data(), block.size());
+            if (n < 0) {
+                std::perror(file);
+                std::_Exit(1);
+            }
+            written += static_cast<std::size_t>(n);
+        }
+        ::fsync(out.get());
+    }
+}
+
+// The busy writer, started as this program's other mode, once its file is
+// there.
+std::unique_ptr<harness::ChildProcess> startBusyWriter(const fs::path& file) {
+    std::unique_ptr<harness::ChildProcess> writer =
+        startChild({fs::read_symlink("/proc/self/exe").string(), "--busy-writer", file.string()});
+    if (!harness::WaitFor([&] { return fs::exists(file); }, std::chrono::seconds(10)))
+        throw std::runtime_error("the busy writer wrote nothing within 10 s");
+    return writer;
+}
+
+// What `runs` presses measured, and the load after each.
+struct Presses {
+    Samples gaps, durations, paints, load;
+};
+
+Presses pressesToInstall(EngineSandbox& sandbox, QWidget& content, int runs) {
+    Presses all;
+    for (int i = 0; i < runs; ++i) {
+        const Press press = pressToInstall(sandbox, content);
+        all.gaps.add(press.longestGapMs);
+        all.durations.add(press.durationMs);
+        all.paints.add(static_cast<double>(press.paints));
+        all.load.add(loadAverage());
+    }
+    return all;
+}
+
+void printPresses(const std::string& platform, const char* condition, const Presses& p) {
+    std::printf("paint gap on %s%s: press %.0f ms (median), %.0f paints, longest gaps %s ms over %zu runs, "
+                "load1 %s\n",
+                platform.c_str(), condition, p.durations.median(), p.paints.median(),
+                spread(p.gaps, 1).c_str(), p.gaps.values.size(), spread(p.load).c_str());
+}
+
 } // namespace
 } // namespace bench
 
 int main(int argc, char** argv) {
     using namespace bench;
+    if (argc == 3 && std::string(argv[1]) == "--busy-writer")
+        writeBusily(argv[2]);
     try {
         const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+        const int busyRuns = argc > 2 ? std::max(0, std::atoi(argv[2])) : 10;
         const char* chosen = std::getenv("BENCH_PAINT_PLATFORM");
         const std::string platform = chosen && *chosen ? chosen : "xcb";
         std::unique_ptr<harness::Xvfb> server;
@@ -136,33 +210,39 @@ int main(int argc, char** argv) {
             fs::permissions(runtime, fs::perms::owner_all);
             ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
         }
-        Samples gaps, durations, paints;
+        Presses quiet, busy;
         {
             EngineSandbox sandbox(scratch.path() / "paint");
-            layHeavyTree(kDemoResources, sandbox.resources(), kFontBytes, kLargestFontBytes);
+            layTreeWithFonts(kDemoResources, sandbox.resources(),
+                             uniformFontSizes(kFontBytes, kLargestFontBytes));
             sandbox.freshVolume(); // the window opens onto a volume without the bundle
             fw::EnsureGuiApplication();
             programInitialize();
             {
                 const fw::Ref<Window1::Window1> window = Window1::Instance();
-                QWidget& view = *fw::WidgetOf(*window);
+                auto& view = *fw::WidgetOf(*window);
                 if (!QTest::qWaitForWindowExposed(&view))
                     throw std::runtime_error("the window was never exposed");
-                for (int i = 0; i < runs; ++i) {
-                    const Press press = pressToInstall(sandbox, *fw::WidgetOf(*window)->content());
-                    gaps.add(press.longestGapMs);
-                    durations.add(press.durationMs);
-                    paints.add(static_cast<double>(press.paints));
+                QWidget& content = *view.content();
+                quiet = pressesToInstall(sandbox, content, runs);
+                if (busyRuns > 0) {
+                    const std::unique_ptr<harness::ChildProcess> writer =
+                        startBusyWriter(scratch.path() / "busy-writer");
+                    busy = pressesToInstall(sandbox, content, busyRuns);
+                    writer->end();
                 }
             }
             fw::CloseAllWindows();
             programFinalize();
         }
-        std::printf("paint gap on %s: press %.0f ms (median), %.0f paints, longest gaps %.1f..%.1f ms "
-                    "over %d runs, load1 %.2f\n",
-                    platform.c_str(), durations.median(), paints.median(), gaps.min(), gaps.max(), runs,
-                    loadAverage());
-        std::printf("ms longest-paint-gap %.1f\n", gaps.median());
+        printPresses(platform, "", quiet);
+        if (busyRuns > 0)
+            printPresses(platform, " with another writer busy", busy);
+        std::printf("ms longest-paint-gap %.1f  runs %s  load1 %s\n", quiet.gaps.median(),
+                    spread(quiet.gaps, 1).c_str(), spread(quiet.load).c_str());
+        if (busyRuns > 0)
+            std::printf("ms worst-paint-gap %.1f  runs %s  load1 %s\n", busy.gaps.max(),
+                        spread(busy.gaps, 1).c_str(), spread(busy.load).c_str());
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "paint_gap_bench: %s\n", e.what());

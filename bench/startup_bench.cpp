@@ -2,7 +2,7 @@
 // and, to tell what the installer itself costs, against a window that draws the
 // installer's backdrop and its button's word.
 //
-//   startup_bench [runs]
+//   startup_bench [runs] [counted-runs]
 //
 // Every program runs the same way: with the first-show probe preloaded, on
 // Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise, then again
@@ -13,10 +13,16 @@
 // its peak resident memory and whose user and system time is the processor
 // time its start-up took, which the machine's load disturbs less than the
 // wall time. The programs take turns, after one warm-up run each.
+//
+// Where valgrind is installed, the installer and the window drawing the same
+// then run `counted-runs` times each (3; 0: none) under callgrind, offscreen,
+// for the user-space instructions to the first frame: a figure that does not
+// move with the machine's load.
 
 #include "bench/BenchPaths.h"
 #include "bench/Command.h"
 #include "bench/Figures.h"
+#include "bench/OwnedFd.h"
 #include "bench/ScratchFolder.h"
 #include "harness/Xvfb.h"
 #include "window/Texts.h"
@@ -28,6 +34,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -38,23 +45,8 @@ namespace bench {
 namespace {
 
 constexpr int kShowTimeoutMs = 30'000;
-
-class OwnedFd {
-public:
-    explicit OwnedFd(int fd) : fd_(fd) {}
-    ~OwnedFd() { close(); }
-    OwnedFd(const OwnedFd&) = delete;
-    OwnedFd& operator=(const OwnedFd&) = delete;
-    int get() const { return fd_; }
-    void close() {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_;
-};
+// Under callgrind, which runs a program some fifty times slower.
+constexpr int kCountedShowTimeoutMs = 300'000;
 
 struct Launch {
     double startupMs;
@@ -93,7 +85,7 @@ public:
         }
     }
 
-    Launch launch(const std::vector<std::string>& argv) const {
+    Launch launch(const std::vector<std::string>& argv, int timeoutMs = kShowTimeoutMs) const {
         int ends[2];
         if (::pipe2(ends, O_CLOEXEC) != 0)
             throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
@@ -104,11 +96,11 @@ public:
         const std::unique_ptr<harness::ChildProcess> child = startChild(argv, environment_, writing.get());
         writing.close();
         // The probe's stamp line; nothing when the child ended or timed out first.
-        const std::string stamp = harness::ReadLine(reading.get(), std::chrono::milliseconds(kShowTimeoutMs));
+        const std::string stamp = harness::ReadLine(reading.get(), std::chrono::milliseconds(timeoutMs));
         if (stamp.empty()) {
             child->end();
             throw std::runtime_error(argv.front() + " showed no window within " +
-                                     std::to_string(kShowTimeoutMs / 1000) + " s");
+                                     std::to_string(timeoutMs / 1000) + " s");
         }
         const rusage usage = waitForSuccess(*child, argv.front());
         return {(std::strtoll(stamp.c_str(), nullptr, 10) - start) / 1e6, usage.ru_maxrss / 1024.0,
@@ -119,8 +111,8 @@ private:
     std::vector<std::string> environment_;
 };
 
-// The figures of the installer against the bare window, and against the
-// window drawing the same when it is the third program.
+// The figures of the installer (the first program) against the bare window
+// (the second) and against the window drawing the same (the third).
 struct StartupFigures {
     Figure startup, memory, cpu;
     Figure startupDrawing, memoryDrawing;
@@ -142,13 +134,45 @@ void measure(const Launcher& launcher, const std::vector<std::vector<std::string
         f.memory.theirs.add(launches[1].peakMiB);
         f.cpu.ours.add(launches[0].cpuMs);
         f.cpu.theirs.add(launches[1].cpuMs);
-        if (programs.size() > 2) {
-            f.startupDrawing.ours.add(launches[0].startupMs);
-            f.startupDrawing.theirs.add(launches[2].startupMs);
-            f.memoryDrawing.ours.add(launches[0].peakMiB);
-            f.memoryDrawing.theirs.add(launches[2].peakMiB);
-        }
+        f.startupDrawing.ours.add(launches[0].startupMs);
+        f.startupDrawing.theirs.add(launches[2].startupMs);
+        f.memoryDrawing.ours.add(launches[0].peakMiB);
+        f.memoryDrawing.theirs.add(launches[2].peakMiB);
+        const double load = loadAverage();
+        for (Figure* figure : {&f.startup, &f.memory, &f.cpu, &f.startupDrawing, &f.memoryDrawing})
+            figure->load.add(load);
     }
+}
+
+// The user-space instructions a program runs from its start to its first
+// frame, counted by callgrind (the probe ends it there), in millions.
+double instructionsToFirstFrame(const Launcher& launcher, const std::vector<std::string>& program,
+                                const fs::path& countFile) {
+    std::vector<std::string> argv{"valgrind", "--tool=callgrind",
+                                  "--callgrind-out-file=" + countFile.string(), "--dump-instr=no", "--quiet"};
+    argv.insert(argv.end(), program.begin(), program.end());
+    launcher.launch(argv, kCountedShowTimeoutMs);
+    std::ifstream counts(countFile);
+    for (std::string line; std::getline(counts, line);)
+        if (line.starts_with("summary:") || line.starts_with("totals:"))
+            return std::strtod(line.c_str() + line.find(':') + 1, nullptr) / 1e6;
+    throw std::runtime_error("callgrind wrote no total to " + countFile.string());
+}
+
+// The installer against the window drawing the same, taking turns.
+Figure measureInstructions(const Launcher& launcher, const std::vector<std::vector<std::string>>& programs,
+                           int runs, const fs::path& scratch) {
+    Figure f{"startup-instructions", true, "window drawing the same (callgrind)", "M instr", {}, {}, {}};
+    for (int i = 0; i < runs; ++i) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool installer = (turn + i) % 2 == 0;
+            const double count =
+                instructionsToFirstFrame(launcher, programs[installer ? 0 : 2], scratch / "callgrind.out");
+            (installer ? f.ours : f.theirs).add(count);
+        }
+        f.load.add(loadAverage());
+    }
+    return f;
 }
 
 } // namespace
@@ -158,6 +182,7 @@ int main(int argc, char** argv) {
     using namespace bench;
     try {
         const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
+        const int countedRuns = argc > 2 ? std::max(0, std::atoi(argv[2])) : 3;
         const ScratchFolder scratch("quorvan-startup");
         const std::vector<std::vector<std::string>> programs{
             {kInstallerExecutable},
@@ -166,27 +191,33 @@ int main(int argc, char** argv) {
              (fs::path(kDemoResources) / Window1::texts::kPictureFile.text().str()).string(),
              Window1::texts::kInstallWord.text().str()},
         };
-        StartupFigures offscreen{{"startup", true, "bare Qt window", "ms", {}, {}},
-                                 {"memory", true, "bare Qt window", "MiB", {}, {}},
-                                 {"startup-cpu", false, "bare Qt window (user+sys)", "ms", {}, {}},
-                                 {"startup", false, "window drawing the same", "ms", {}, {}},
-                                 {"memory", false, "window drawing the same", "MiB", {}, {}}};
-        measure(Launcher(scratch.path()), programs, runs, offscreen);
+        StartupFigures offscreen{{"startup", true, "bare Qt window", "ms", {}, {}, {}},
+                                 {"memory", true, "bare Qt window", "MiB", {}, {}, {}},
+                                 {"startup-cpu", false, "bare Qt window (user+sys)", "ms", {}, {}, {}},
+                                 {"startup", false, "window drawing the same", "ms", {}, {}, {}},
+                                 {"memory", false, "window drawing the same", "MiB", {}, {}, {}}};
+        const Launcher offscreenLauncher(scratch.path());
+        measure(offscreenLauncher, programs, runs, offscreen);
 
-        StartupFigures x11{{"startup-x11", true, "bare Qt window on Xvfb", "ms", {}, {}},
-                           {"memory-x11", true, "bare Qt window on Xvfb", "MiB", {}, {}},
-                           {"startup-x11-cpu", false, "bare window on Xvfb (user+sys)", "ms", {}, {}},
-                           {"startup-x11", false, "window drawing the same, Xvfb", "ms", {}, {}},
-                           {"memory-x11", false, "window drawing the same, Xvfb", "MiB", {}, {}}};
+        StartupFigures x11{{"startup-x11", true, "bare Qt window on Xvfb", "ms", {}, {}, {}},
+                           {"memory-x11", true, "bare Qt window on Xvfb", "MiB", {}, {}, {}},
+                           {"startup-x11-cpu", false, "bare window on Xvfb (user+sys)", "ms", {}, {}, {}},
+                           {"startup-same-drawing", true, "window drawing the same, Xvfb", "ms", {}, {}, {}},
+                           {"memory-x11", false, "window drawing the same, Xvfb", "MiB", {}, {}, {}}};
         {
             const harness::Xvfb server({.screen = "1280x1024x24"});
             if (!server.failure().empty())
                 throw std::runtime_error(server.failure());
             measure(Launcher(scratch.path(), server.display()), programs, runs, x11);
         }
-        printFigures({offscreen.startup, offscreen.memory, offscreen.cpu, offscreen.startupDrawing,
-                      offscreen.memoryDrawing, x11.startup, x11.memory, x11.cpu, x11.startupDrawing,
-                      x11.memoryDrawing});
+        std::vector<Figure> figures{
+            offscreen.startup,       offscreen.memory, offscreen.cpu, offscreen.startupDrawing,
+            offscreen.memoryDrawing, x11.startup,      x11.memory,    x11.cpu,
+            x11.startupDrawing,      x11.memoryDrawing};
+        // Offscreen, where nothing outside the program decides how often its event loop turns.
+        if (countedRuns > 0 && harness::OnPath("valgrind"))
+            figures.push_back(measureInstructions(offscreenLauncher, programs, countedRuns, scratch.path()));
+        printFigures(figures);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "startup_bench: %s\n", e.what());
