@@ -22,7 +22,7 @@ private:
     // Copies in the kernel; `done` says how far it got.
     Error copyInKernel(int in, int out, off_t size, off_t& done) noexcept;
     Error copyThroughBuffer(int in, int out, off_t size, off_t done);
-    static void pieceDone(int out, off_t from, off_t to) noexcept;
+    static Error pieceDone(int out, off_t from, off_t to) noexcept;
 
     bool kernelCopyOffered_ = true; // false once the system says it has no copy_file_range
     std::unique_ptr<char[]> buffer_;
