@@ -79,8 +79,9 @@ protected:
 TEST_F(RunEnding, ASignalInTheMiddleOfACopyEndsTheProgramWithTheStagingRemoved) {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(::strsignal(signal));
-        for (const fs::path& installed : {sandbox().installedBundle(), sandbox().installedFonts()})
-            fs::remove_all(installed);
+        for (const fs::path& folder : {sandbox().keyboardLayouts(), sandbox().fonts()})
+            for (const fs::directory_entry& e : fs::directory_iterator(folder))
+                fs::remove_all(e.path());
         ProgramChild program(heldInTheFontsCopy());
         ASSERT_TRUE(harness::WaitFor([&] { return fontsCopyUnderWay(); }, 30s)) << "the copy never began";
         ASSERT_EQ(::kill(program.pid(), signal), 0);
