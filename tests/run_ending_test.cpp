@@ -4,9 +4,8 @@
 // the X server going away mid-copy ends the process with the staging
 // removed first; what a kill -9 leaves is removed by the next run, a removal
 // included. Each copy is paced by holding one piece of a large font in the
-// fault plan, in a child that runs the whole program.
+// fault plan, in a child process that runs the whole program.
 
-#include "framework/files/FaultPlan.h"
 #include "framework/files/FileRun.h"
 #include "framework/files/FileSystem.h"
 #include "harness/WaitFor.h"
@@ -20,6 +19,7 @@
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,7 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using fw::testing::FaultPlan;
 using testing_support::EngineFixture;
 using testing_support::FileCall;
 using testing_support::ProgramChild;
@@ -69,10 +68,12 @@ protected:
         EXPECT_EQ(snapshot(sandbox().installedBundle()), snapshot(sandbox().sourceBundle()));
     }
 
-    // The child holds a piece of its fonts copy until the file work is cancelled (or a long while passes).
-    static testing_support::ProgramChildOptions
-    heldInTheFontsCopy(std::vector<std::string> environment = {}) {
-        return {.environment = std::move(environment), .beforeStart = [] { FaultPlan::holdPiece(2, 60s); }};
+    // A program whose fonts copy holds a piece of the large font until the
+    // file work is cancelled (or a minute passes).
+    std::unique_ptr<ProgramChild> heldInTheFontsCopy(std::vector<std::string> environment = {}) {
+        return std::make_unique<ProgramChild>(
+            sandbox(),
+            testing_support::ProgramChildOptions{.holdPiece = 2, .environment = std::move(environment)});
     }
 };
 
@@ -82,13 +83,15 @@ TEST_F(RunEnding, ASignalInTheMiddleOfACopyEndsTheProgramWithTheStagingRemoved) 
         for (const fs::path& folder : {sandbox().keyboardLayouts(), sandbox().fonts()})
             for (const fs::directory_entry& e : fs::directory_iterator(folder))
                 fs::remove_all(e.path());
-        ProgramChild program(heldInTheFontsCopy());
-        ASSERT_TRUE(harness::WaitFor([&] { return fontsCopyUnderWay(); }, 30s)) << "the copy never began";
-        ASSERT_EQ(::kill(program.pid(), signal), 0);
-        const std::optional<int> status = program.waitFor(30s);
+        const std::unique_ptr<ProgramChild> program = heldInTheFontsCopy();
+        ASSERT_TRUE(harness::WaitFor([&] { return fontsCopyUnderWay(); }, 30s)) << "the copy never began\n"
+                                                                                << program->standardError();
+        ASSERT_EQ(::kill(program->pid(), signal), 0);
+        const std::optional<int> status = program->waitFor(30s);
         ASSERT_TRUE(status) << "the program did not end";
-        EXPECT_EQ(testing_support::describeStatus(*status), "exit status " + std::to_string(128 + signal));
-        EXPECT_EQ(program.messages(), Messages{}) << "a box was shown for the ended run";
+        EXPECT_EQ(testing_support::describeStatus(*status), "exit status " + std::to_string(128 + signal))
+            << program->standardError();
+        EXPECT_EQ(program->messages(), Messages{}) << "a box was shown for the ended run";
         expectNothingPartialLeft();
     }
 }
@@ -97,10 +100,12 @@ TEST_F(RunEnding, TheXServerGoingAwayInTheMiddleOfACopyLeavesNoStaging) {
     testing_support::XServer server;
     if (!server.failure().empty())
         GTEST_SKIP() << "no X server for this test: " << server.failure();
-    ProgramChild program(heldInTheFontsCopy({"DISPLAY=" + server.display(), "QT_QPA_PLATFORM=xcb"}));
-    ASSERT_TRUE(harness::WaitFor([&] { return fontsCopyUnderWay(); }, 30s)) << "the copy never began";
+    const std::unique_ptr<ProgramChild> program =
+        heldInTheFontsCopy({"DISPLAY=" + server.display(), "QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY"});
+    ASSERT_TRUE(harness::WaitFor([&] { return fontsCopyUnderWay(); }, 30s)) << "the copy never began\n"
+                                                                            << program->standardError();
     ASSERT_EQ(::kill(server.serverPid(), SIGKILL), 0);
-    const std::optional<int> status = program.waitFor(30s);
+    const std::optional<int> status = program->waitFor(30s);
     ASSERT_TRUE(status) << "the program did not end";
     expectNothingPartialLeft();
 }

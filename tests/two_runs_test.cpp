@@ -6,44 +6,25 @@
 // copy, after the bundle is published. The end state is what the two make
 // one after the other: installed, then removed, each message true.
 
-#include "framework/files/FaultPlan.h"
-#include "framework/ui/InputRun.h"
-#include "harness/ChildProcess.h"
 #include "harness/WaitFor.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ProgramChild.h"
 
-#include <QCoreApplication>
-#include <QTimer>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using fw::testing::FaultPlan;
 using testing_support::EngineFixture;
 using testing_support::ProgramChild;
 using testing_support::snapshot;
 using Messages = std::vector<std::string>;
 
 constexpr std::size_t kLargeFileBytes = std::size_t(16) << 20;
-
-// Calls `act` once, on the child's event loop, when `ready` first holds.
-void onceWhen(std::function<bool()> ready, std::function<void()> act) {
-    auto* timer = new QTimer(QCoreApplication::instance());
-    QObject::connect(timer, &QTimer::timeout, [timer, ready = std::move(ready), act = std::move(act)] {
-        if (!ready())
-            return;
-        timer->stop();
-        act();
-    });
-    timer->start(2);
-}
 
 class TwoRuns : public EngineFixture {
 protected:
@@ -76,11 +57,7 @@ TEST_F(TwoRuns, APressDuringAnotherProgramsCopyWaitsForItsRunAndThenRemoves) {
         fs::remove(release());
 
         // The first installation holds a piece until the test lets it go.
-        const fs::path go = release();
-        ProgramChild first(
-            {.beforeStart = [] { FaultPlan::holdPiece(2, 60s); },
-             .beforePress =
-                 [go] { onceWhen([go] { return fs::exists(go); }, [] { FaultPlan::releaseHold(); }); }});
+        ProgramChild first(sandbox(), {.holdPiece = 2, .release = release()});
         const fs::path held =
             (c.large.begin()->string() == testing_support::kKeyboardBundleName ? sandbox().keyboardLayouts()
                                                                                : sandbox().fonts());
@@ -94,17 +71,10 @@ TEST_F(TwoRuns, APressDuringAnotherProgramsCopyWaitsForItsRunAndThenRemoves) {
             30s))
             << "the first copy never began";
 
-        // The second press, made while the first copy is held; its run tells when it is under way.
-        int underWay[2];
-        ASSERT_EQ(::pipe(underWay), 0);
-        const int tell = underWay[1];
-        ProgramChild second({.beforePress = [tell] {
-            onceWhen([] { return fw::RunUnderWay(); }, [tell] { (void)!::write(tell, "run\n", 4); });
-        }});
-        ::close(underWay[1]);
-        EXPECT_EQ(harness::ReadLine(underWay[0], 30s), "run");
-        ::close(underWay[0]);
-        testing_support::writeFile(go, "");
+        // The second press, made while the first copy is held.
+        ProgramChild second(sandbox(), {.tellRun = true});
+        EXPECT_TRUE(second.runUnderWay(30s)) << second.standardError();
+        testing_support::writeFile(release(), "");
 
         const std::optional<int> firstEnded = first.waitFor(60s), secondEnded = second.waitFor(60s);
         ASSERT_TRUE(firstEnded && secondEnded) << "a program did not end";

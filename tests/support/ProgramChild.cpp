@@ -1,84 +1,71 @@
 #include "tests/support/ProgramChild.h"
 
-#include "app/Program.h"
-#include "framework/runtime/String.h"
-#include "framework/ui/EventLoopTesting.h"
-#include "framework/ui/MsgBox.h"
-#include "harness/WaitFor.h"
-#include "tests/support/PressButton.h"
+#include "framework/files/FolderItem.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/TempFolder.h"
 
-#include <csignal>
+#include <atomic>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace testing_support {
+namespace {
 
-ProgramChild::ProgramChild(const ProgramChildOptions& options) {
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0)
-        return;
-    pid_ = ::fork();
-    if (pid_ != 0) {
-        ::close(ends[1]);
-        messages_ = ends[0];
-        return;
-    }
-    ::close(ends[0]);
-    const int out = ends[1];
-    for (const std::string& variable : options.environment) {
-        const std::size_t equals = variable.find('=');
-        ::setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
-    }
-    if (options.beforeStart)
-        options.beforeStart();
-    fw::SetMsgBoxRecorderForTesting([out](const fw::String& text) {
-        const std::string line = text.str() + "\n";
-        (void)!::write(out, line.data(), line.size());
-    });
-    fw::SetEventLoopIdleHookForTesting([&options] {
-        if (options.beforePress)
-            options.beforePress();
-        pressTheButton();
-        fw::CloseAllWindows();
-    });
-    ::_exit(programMain());
+// The sanitizer build's options for a child that runs Qt, with two checks
+// left out that find only the libraries' own ways, not the program's: the
+// leak check (Qt and libxcb keep memory to the end on purpose) and the strict
+// string check (libxkbcommon-x11 copies names with strndup from buffers that
+// hold no terminating zero, which is allowed).
+std::string sanitizerOptionsForQt() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return std::string(options ? options : "") + (options && *options ? ":" : "") +
+           "detect_leaks=0:strict_string_checks=0";
+}
+
+std::atomic<int> childrenStarted{0};
+
+} // namespace
+
+ProgramChild::ProgramChild(const EngineSandbox& sandbox, const ProgramChildOptions& options)
+    : messages_(sandbox.applicationFolder() / ("messages-" + std::to_string(++childrenStarted))) {
+    int told[2] = {-1, -1};
+    if (options.tellRun && ::pipe2(told, O_CLOEXEC) == 0)
+        runTold_ = told[0];
+    std::vector<std::string> environment = {
+        "QT_QPA_PLATFORM=offscreen",
+        "ASAN_OPTIONS=" + sanitizerOptionsForQt(),
+        "STARTUP_VOLUME_ROOT=" + sandbox.volume().string(),
+        "PROGRAM_CHILD_APPLICATION_FILE=" + fw::ApplicationFile().string(),
+        "PROGRAM_CHILD_HOLD_PIECE=" + std::to_string(options.holdPiece),
+        "PROGRAM_CHILD_RELEASE=" + options.release.string(),
+        "PROGRAM_CHILD_MESSAGES=" + messages_.string(),
+    };
+    environment.insert(environment.end(), options.environment.begin(), options.environment.end());
+    process_ = std::make_unique<harness::ChildProcess>(
+        std::vector<std::string>{PROGRAM_CHILD_EXECUTABLE},
+        harness::ChildOptions{.environment = environment, .descriptor3 = told[1]});
+    if (told[1] >= 0)
+        ::close(told[1]);
 }
 
 ProgramChild::~ProgramChild() {
-    if (pid_ > 0 && !status_) {
-        ::kill(pid_, SIGKILL);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-    }
-    if (messages_ >= 0)
-        ::close(messages_);
+    process_.reset();
+    if (runTold_ >= 0)
+        ::close(runTold_);
 }
 
-std::optional<int> ProgramChild::waitFor(std::chrono::milliseconds limit) {
-    if (!status_ && pid_ > 0)
-        harness::WaitFor(
-            [this] {
-                int status = 0;
-                if (::waitpid(pid_, &status, WNOHANG) == pid_)
-                    status_ = status;
-                return status_.has_value();
-            },
-            limit, std::chrono::milliseconds(5));
-    return status_;
+bool ProgramChild::runUnderWay(std::chrono::milliseconds limit) {
+    return runTold_ >= 0 && harness::ReadLine(runTold_, limit) == "run";
 }
 
-std::vector<std::string> ProgramChild::messages() {
-    std::string all;
-    char buffer[4096];
-    const int flags = ::fcntl(messages_, F_GETFL);
-    ::fcntl(messages_, F_SETFL, flags | O_NONBLOCK);
-    for (ssize_t n; (n = ::read(messages_, buffer, sizeof buffer)) > 0;)
-        all.append(buffer, static_cast<std::size_t>(n));
+std::vector<std::string> ProgramChild::messages() const {
     std::vector<std::string> lines;
-    for (std::size_t at = 0, end; (end = all.find('\n', at)) != std::string::npos; at = end + 1)
-        lines.push_back(all.substr(at, end - at));
+    std::ifstream in(messages_);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
     return lines;
 }
 

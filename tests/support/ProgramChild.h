@@ -1,48 +1,56 @@
 #pragma once
-// The whole program (programMain) run in a forked child of the test, on the
-// sandbox the test laid out, with one press of the window's button as soon
-// as the event loop runs; the window is closed after the run. The program's
-// code runs in-process, so that a test hook (the fault plan's held piece) can
-// pace its copy, while signals, a lost display and a second process act on a
-// real process. Fork before this process makes a GUI application.
+// The whole program run in a child process with one press of its window's
+// button as soon as its event loop runs (tests/child/ProgramChildMain.cpp),
+// on the start-up volume and application bundle of the test's sandbox. The
+// program's code runs as in its executable, so that signals, a lost display
+// and a second process act on a real process, while a test hook (the fault
+// plan's held piece) paces its copy.
+
+#include "harness/ChildProcess.h"
 
 #include <chrono>
-#include <functional>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace testing_support {
 
+class EngineSandbox;
+
 struct ProgramChildOptions {
-    // Set in the child's environment ("NAME=value") before the program starts.
+    // The copy's n-th piece of a large file is held, up to a minute; 0: none.
+    int holdPiece = 0;
+    // The hold ends once an entry is at this path; none: only a cancel ends it.
+    std::filesystem::path release{};
+    // Further environment changes ("DISPLAY=:5"); offscreen otherwise.
     std::vector<std::string> environment{};
-    // Run in the child before the program starts (a fault plan, say).
-    std::function<void()> beforeStart{};
-    // Run in the child once the event loop runs, just before the press
-    // (timers that watch the run, say).
-    std::function<void()> beforePress{};
+    // Whether runUnderWay() is to be told.
+    bool tellRun = false;
 };
 
 class ProgramChild {
 public:
-    explicit ProgramChild(const ProgramChildOptions& options);
-    ~ProgramChild(); // kills the child (SIGKILL) if it still runs, and reaps it
+    ProgramChild(const EngineSandbox& sandbox, const ProgramChildOptions& options);
+    ~ProgramChild();
     ProgramChild(const ProgramChild&) = delete;
     ProgramChild& operator=(const ProgramChild&) = delete;
 
-    pid_t pid() const noexcept { return pid_; }
+    pid_t pid() const noexcept { return process_->pid(); }
     // The wait status once the child has ended within `limit`.
-    std::optional<int> waitFor(std::chrono::milliseconds limit);
-    // The texts of the message boxes the child showed, in order; complete
-    // once it has ended.
-    std::vector<std::string> messages();
+    std::optional<int> waitFor(std::chrono::milliseconds limit) { return process_->waitFor(limit); }
+    // Whether the press's run got under way within `limit` (tellRun).
+    bool runUnderWay(std::chrono::milliseconds limit);
+    // The texts of the message boxes shown so far, in order.
+    std::vector<std::string> messages() const;
+    // What the child wrote to standard error.
+    const std::string& standardError() const noexcept { return process_->standardError(); }
 
 private:
-    pid_t pid_ = -1;
-    int messages_ = -1; // read end of the child's pipe
-    std::optional<int> status_;
+    std::filesystem::path messages_;
+    int runTold_ = -1; // read end of the child's descriptor 3
+    std::unique_ptr<harness::ChildProcess> process_;
 };
 
 // How a wait status reads: "exit status N" or "signal N".
