@@ -96,6 +96,22 @@ TEST_F(RunEnding, ASignalInTheMiddleOfACopyEndsTheProgramWithTheStagingRemoved) 
     }
 }
 
+// Outside a run a signal closes the window as a close request does, and the
+// program ends as after one.
+TEST_F(RunEnding, ASignalOutsideARunClosesTheWindowAndTheProgramEndsAsAfterAClose) {
+    const testing_support::Tree before = sandbox().volumeTree();
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(::strsignal(signal));
+        ProgramChild program(sandbox(), {.press = false, .tell = true});
+        ASSERT_EQ(program.told(30s), "loop") << program.standardError();
+        ASSERT_EQ(::kill(program.pid(), signal), 0);
+        const std::optional<int> status = program.waitFor(30s);
+        ASSERT_TRUE(status) << "the program did not end";
+        EXPECT_EQ(testing_support::describeStatus(*status), "exit status 0") << program.standardError();
+        EXPECT_EQ(sandbox().volumeTree(), before);
+    }
+}
+
 TEST_F(RunEnding, TheXServerGoingAwayInTheMiddleOfACopyLeavesNoStaging) {
     testing_support::XServer server;
     if (!server.failure().empty())

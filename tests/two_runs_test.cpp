@@ -72,8 +72,8 @@ TEST_F(TwoRuns, APressDuringAnotherProgramsCopyWaitsForItsRunAndThenRemoves) {
             << "the first copy never began";
 
         // The second press, made while the first copy is held.
-        ProgramChild second(sandbox(), {.tellRun = true});
-        EXPECT_TRUE(second.runUnderWay(30s)) << second.standardError();
+        ProgramChild second(sandbox(), {.tell = true});
+        EXPECT_EQ(second.told(30s), "run") << second.standardError();
         testing_support::writeFile(release(), "");
 
         const std::optional<int> firstEnded = first.waitFor(60s), secondEnded = second.waitFor(60s);

@@ -8,7 +8,9 @@
 //   PROGRAM_CHILD_HOLD_PIECE        n: the copy's n-th piece is held (up to a minute)
 //   PROGRAM_CHILD_RELEASE           a path: the hold ends once something is there
 //   PROGRAM_CHILD_MESSAGES          a file each box's text is appended to, one a line
-//   descriptor 3, when open         "run" is written to it once the press's run is under way
+//   PROGRAM_CHILD_NO_PRESS          set: nothing is pressed, the window stays open
+//   descriptor 3, when open         "run" is written to it once the press's run is under way,
+//                                   or "loop" once the event loop runs where nothing is pressed
 
 #include "app/Program.h"
 #include "framework/files/FaultPlan.h"
@@ -49,13 +51,18 @@ void onceWhen(std::function<bool()> ready, std::function<void()> act) {
     timer->start(2);
 }
 
+void tell(const std::string& what) {
+    const std::string line = what + "\n";
+    (void)!::write(3, line.data(), line.size());
+}
+
 void watchTheRun() {
     if (const char* release = setting("PROGRAM_CHILD_RELEASE")) {
         const std::filesystem::path go = release;
         onceWhen([go] { return std::filesystem::exists(go); }, [] { fw::testing::FaultPlan::releaseHold(); });
     }
     if (::fcntl(3, F_GETFD) != -1)
-        onceWhen([] { return fw::RunUnderWay(); }, [] { (void)!::write(3, "run\n", 4); });
+        onceWhen([] { return fw::RunUnderWay(); }, [] { tell("run"); });
 }
 
 } // namespace
@@ -71,6 +78,10 @@ int main() {
             [path](const fw::String& text) { std::ofstream(path, std::ios::app) << text.str() << '\n'; });
     }
     fw::SetEventLoopIdleHookForTesting([] {
+        if (setting("PROGRAM_CHILD_NO_PRESS")) {
+            tell("loop");
+            return;
+        }
         watchTheRun();
         testing_support::pressTheButton();
         fw::CloseAllWindows();

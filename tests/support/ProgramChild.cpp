@@ -32,8 +32,8 @@ std::atomic<int> childrenStarted{0};
 ProgramChild::ProgramChild(const EngineSandbox& sandbox, const ProgramChildOptions& options)
     : messages_(sandbox.applicationFolder() / ("messages-" + std::to_string(++childrenStarted))) {
     int told[2] = {-1, -1};
-    if (options.tellRun && ::pipe2(told, O_CLOEXEC) == 0)
-        runTold_ = told[0];
+    if (options.tell && ::pipe2(told, O_CLOEXEC) == 0)
+        told_ = told[0];
     std::vector<std::string> environment = {
         "QT_QPA_PLATFORM=offscreen",
         "ASAN_OPTIONS=" + sanitizerOptionsForQt(),
@@ -43,6 +43,7 @@ ProgramChild::ProgramChild(const EngineSandbox& sandbox, const ProgramChildOptio
         "PROGRAM_CHILD_RELEASE=" + options.release.string(),
         "PROGRAM_CHILD_MESSAGES=" + messages_.string(),
     };
+    environment.push_back(options.press ? "PROGRAM_CHILD_NO_PRESS" : "PROGRAM_CHILD_NO_PRESS=1");
     environment.insert(environment.end(), options.environment.begin(), options.environment.end());
     process_ = std::make_unique<harness::ChildProcess>(
         std::vector<std::string>{PROGRAM_CHILD_EXECUTABLE},
@@ -53,12 +54,12 @@ ProgramChild::ProgramChild(const EngineSandbox& sandbox, const ProgramChildOptio
 
 ProgramChild::~ProgramChild() {
     process_.reset();
-    if (runTold_ >= 0)
-        ::close(runTold_);
+    if (told_ >= 0)
+        ::close(told_);
 }
 
-bool ProgramChild::runUnderWay(std::chrono::milliseconds limit) {
-    return runTold_ >= 0 && harness::ReadLine(runTold_, limit) == "run";
+std::string ProgramChild::told(std::chrono::milliseconds limit) {
+    return told_ >= 0 ? harness::ReadLine(told_, limit) : std::string();
 }
 
 std::vector<std::string> ProgramChild::messages() const {

@@ -26,8 +26,12 @@ struct ProgramChildOptions {
     std::filesystem::path release{};
     // Further environment changes ("DISPLAY=:5"); offscreen otherwise.
     std::vector<std::string> environment{};
-    // Whether runUnderWay() is to be told.
-    bool tellRun = false;
+    // Whether the window's button is pressed; without a press the program
+    // runs until its window is closed.
+    bool press = true;
+    // Whether the child tells when the press's run is under way, or where
+    // nothing is pressed, when its event loop runs (told()).
+    bool tell = false;
 };
 
 class ProgramChild {
@@ -40,8 +44,8 @@ public:
     pid_t pid() const noexcept { return process_->pid(); }
     // The wait status once the child has ended within `limit`.
     std::optional<int> waitFor(std::chrono::milliseconds limit) { return process_->waitFor(limit); }
-    // Whether the press's run got under way within `limit` (tellRun).
-    bool runUnderWay(std::chrono::milliseconds limit);
+    // What the child told within `limit`: "run" or "loop"; empty if nothing.
+    std::string told(std::chrono::milliseconds limit);
     // The texts of the message boxes shown so far, in order.
     std::vector<std::string> messages() const;
     // What the child wrote to standard error.
@@ -49,7 +53,7 @@ public:
 
 private:
     std::filesystem::path messages_;
-    int runTold_ = -1; // read end of the child's descriptor 3
+    int told_ = -1; // read end of the child's descriptor 3
     std::unique_ptr<harness::ChildProcess> process_;
 };
 
