@@ -23,7 +23,8 @@ public:
     explicit Pass(const std::vector<Fd>& fds) : fds_(fds) {}
 
     // Where no thread could be made, the calling thread flushes alone and
-    // lets the window paint between flushes (the pump does nothing on a work thread).
+    // lets the window paint between flushes (a work thread asks the thread
+    // that waits for it to).
     void flushSome() noexcept {
         while (firstError_.load(std::memory_order_relaxed) == 0) {
             pumpIfDue();
