@@ -96,13 +96,25 @@ TEST_F(RunEnding, ASignalInTheMiddleOfACopyEndsTheProgramWithTheStagingRemoved) 
     }
 }
 
+// A box the run shows is closed by the signal, and the program ends as it
+// would mid-copy.
+TEST_F(RunEnding, ASignalWhileARunShowsABoxClosesItAndEndsTheProgram) {
+    ProgramChild program(sandbox(), {.tell = "box", .showBoxes = true});
+    ASSERT_EQ(program.told(30s), "box") << program.standardError();
+    ASSERT_EQ(::kill(program.pid(), SIGTERM), 0);
+    const std::optional<int> status = program.waitFor(30s);
+    ASSERT_TRUE(status) << "the program did not end";
+    EXPECT_EQ(testing_support::describeStatus(*status), "exit status 143") << program.standardError();
+    EXPECT_EQ(sandbox().volumeTree(), sandbox().installedVolumeTree());
+}
+
 // Outside a run a signal closes the window as a close request does, and the
 // program ends as after one.
 TEST_F(RunEnding, ASignalOutsideARunClosesTheWindowAndTheProgramEndsAsAfterAClose) {
     const testing_support::Tree before = sandbox().volumeTree();
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(::strsignal(signal));
-        ProgramChild program(sandbox(), {.press = false, .tell = true});
+        ProgramChild program(sandbox(), {.press = false, .tell = "loop"});
         ASSERT_EQ(program.told(30s), "loop") << program.standardError();
         ASSERT_EQ(::kill(program.pid(), signal), 0);
         const std::optional<int> status = program.waitFor(30s);

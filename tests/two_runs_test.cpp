@@ -72,7 +72,7 @@ TEST_F(TwoRuns, APressDuringAnotherProgramsCopyWaitsForItsRunAndThenRemoves) {
             << "the first copy never began";
 
         // The second press, made while the first copy is held.
-        ProgramChild second(sandbox(), {.tell = true});
+        ProgramChild second(sandbox(), {.tell = "run"});
         EXPECT_EQ(second.told(30s), "run") << second.standardError();
         testing_support::writeFile(release(), "");
 

@@ -7,10 +7,12 @@
 //   PROGRAM_CHILD_APPLICATION_FILE  the application file (its bundle's resources are copied)
 //   PROGRAM_CHILD_HOLD_PIECE        n: the copy's n-th piece is held (up to a minute)
 //   PROGRAM_CHILD_RELEASE           a path: the hold ends once something is there
-//   PROGRAM_CHILD_MESSAGES          a file each box's text is appended to, one a line
+//   PROGRAM_CHILD_MESSAGES          a file each box's text is appended to, one a line;
+//                                   none: the boxes are shown
 //   PROGRAM_CHILD_NO_PRESS          set: nothing is pressed, the window stays open
-//   descriptor 3, when open         "run" is written to it once the press's run is under way,
-//                                   or "loop" once the event loop runs where nothing is pressed
+//   PROGRAM_CHILD_TELL              what to write to descriptor 3, once, when it happens:
+//                                   "loop" (the event loop runs), "run" (the press's run is
+//                                   under way) or "box" (a box of the run is shown)
 
 #include "app/Program.h"
 #include "framework/files/FaultPlan.h"
@@ -21,11 +23,10 @@
 #include "framework/ui/MsgBox.h"
 #include "tests/support/PressButton.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTimer>
 #include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -41,7 +42,7 @@ const char* setting(const char* name) {
 
 // Calls `act` once, on the event loop, when `ready` first holds.
 void onceWhen(std::function<bool()> ready, std::function<void()> act) {
-    auto* timer = new QTimer(QCoreApplication::instance());
+    auto* timer = new QTimer(QApplication::instance());
     QObject::connect(timer, &QTimer::timeout, [timer, ready = std::move(ready), act = std::move(act)] {
         if (!ready())
             return;
@@ -56,13 +57,24 @@ void tell(const std::string& what) {
     (void)!::write(3, line.data(), line.size());
 }
 
+// Whether `what` has happened, for PROGRAM_CHILD_TELL.
+bool happened(const std::string& what) {
+    if (what == "run")
+        return fw::RunUnderWay();
+    if (what == "box")
+        return fw::RunUnderWay() && QApplication::activeModalWidget();
+    return what == "loop";
+}
+
 void watchTheRun() {
     if (const char* release = setting("PROGRAM_CHILD_RELEASE")) {
         const std::filesystem::path go = release;
         onceWhen([go] { return std::filesystem::exists(go); }, [] { fw::testing::FaultPlan::releaseHold(); });
     }
-    if (::fcntl(3, F_GETFD) != -1)
-        onceWhen([] { return fw::RunUnderWay(); }, [] { tell("run"); });
+    if (const char* told = setting("PROGRAM_CHILD_TELL")) {
+        const std::string what = told;
+        onceWhen([what] { return happened(what); }, [what] { tell(what); });
+    }
 }
 
 } // namespace
@@ -78,11 +90,9 @@ int main() {
             [path](const fw::String& text) { std::ofstream(path, std::ios::app) << text.str() << '\n'; });
     }
     fw::SetEventLoopIdleHookForTesting([] {
-        if (setting("PROGRAM_CHILD_NO_PRESS")) {
-            tell("loop");
-            return;
-        }
         watchTheRun();
+        if (setting("PROGRAM_CHILD_NO_PRESS"))
+            return;
         testing_support::pressTheButton();
         fw::CloseAllWindows();
     });

@@ -32,7 +32,7 @@ std::atomic<int> childrenStarted{0};
 ProgramChild::ProgramChild(const EngineSandbox& sandbox, const ProgramChildOptions& options)
     : messages_(sandbox.applicationFolder() / ("messages-" + std::to_string(++childrenStarted))) {
     int told[2] = {-1, -1};
-    if (options.tell && ::pipe2(told, O_CLOEXEC) == 0)
+    if (!options.tell.empty() && ::pipe2(told, O_CLOEXEC) == 0)
         told_ = told[0];
     std::vector<std::string> environment = {
         "QT_QPA_PLATFORM=offscreen",
@@ -41,7 +41,8 @@ ProgramChild::ProgramChild(const EngineSandbox& sandbox, const ProgramChildOptio
         "PROGRAM_CHILD_APPLICATION_FILE=" + fw::ApplicationFile().string(),
         "PROGRAM_CHILD_HOLD_PIECE=" + std::to_string(options.holdPiece),
         "PROGRAM_CHILD_RELEASE=" + options.release.string(),
-        "PROGRAM_CHILD_MESSAGES=" + messages_.string(),
+        "PROGRAM_CHILD_MESSAGES=" + (options.showBoxes ? std::string() : messages_.string()),
+        "PROGRAM_CHILD_TELL=" + options.tell,
     };
     environment.push_back(options.press ? "PROGRAM_CHILD_NO_PRESS" : "PROGRAM_CHILD_NO_PRESS=1");
     environment.insert(environment.end(), options.environment.begin(), options.environment.end());

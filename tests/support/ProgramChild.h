@@ -29,9 +29,13 @@ struct ProgramChildOptions {
     // Whether the window's button is pressed; without a press the program
     // runs until its window is closed.
     bool press = true;
-    // Whether the child tells when the press's run is under way, or where
-    // nothing is pressed, when its event loop runs (told()).
-    bool tell = false;
+    // What the child tells once it happens (told()): "loop" (its event loop
+    // runs), "run" (the press's run is under way), "box" (a box of the run is
+    // shown); empty: nothing.
+    std::string tell{};
+    // Whether the run's boxes are shown, waiting for an answer, rather than
+    // recorded for messages().
+    bool showBoxes = false;
 };
 
 class ProgramChild {
@@ -44,7 +48,7 @@ public:
     pid_t pid() const noexcept { return process_->pid(); }
     // The wait status once the child has ended within `limit`.
     std::optional<int> waitFor(std::chrono::milliseconds limit) { return process_->waitFor(limit); }
-    // What the child told within `limit`: "run" or "loop"; empty if nothing.
+    // What the child told within `limit`; empty if nothing.
     std::string told(std::chrono::milliseconds limit);
     // The texts of the message boxes shown so far, in order.
     std::vector<std::string> messages() const;
