@@ -138,40 +138,54 @@ TEST_F(RunEnding, TheXServerGoingAwayInTheMiddleOfACopyLeavesNoStaging) {
     expectNothingPartialLeft();
 }
 
-// A kill -9 anywhere in the fonts copy, after the bundle was published: the
-// next press is a removal, and after its message nothing staged is left.
+// A kill -9 anywhere in the fonts copy, after the bundle was published, on a
+// bare volume (the fonts folder staged whole) and after a removal (each font
+// staged inside the fonts folder it left): the next press is a removal, and
+// after its message nothing staged is left.
 TEST_F(RunEnding, ARemovalAfterAKillMidCopyLeavesNoStaging) {
-    testing_support::kill_switch::record();
-    sandbox().runInstaller();
-    const std::vector<FileCall> calls = testing_support::kill_switch::off();
-    const auto first = std::find(calls.begin(), calls.end(), FileCall::Rename);
-    const auto last = std::find(calls.rbegin(), calls.rend(), FileCall::Rename);
-    ASSERT_NE(first, calls.end());
-    const std::size_t published = static_cast<std::size_t>(first - calls.begin()) + 2;
-    const std::size_t fontsPublished = calls.size() - static_cast<std::size_t>(last - calls.rbegin());
-    for (std::size_t i = 0; i < 5; ++i) {
-        const std::size_t n = published + i * (fontsPublished - published) / 5;
-        SCOPED_TRACE("killed before call " + std::to_string(n) + " of " + std::to_string(calls.size()));
-        for (const fs::path& installed : {sandbox().installedBundle(), sandbox().installedFonts()})
-            fs::remove_all(installed);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            testing_support::kill_switch::killBefore(n);
-            installer::install(sandbox().window());
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-        ASSERT_TRUE(fs::exists(sandbox().installedBundle())) << "the next press would not be a removal";
-
-        sandbox().resetRecords();
-        fw::BeginFileRun(); // as the window system does around a press
+    for (const bool afterRemoval : {false, true}) {
+        SCOPED_TRACE(afterRemoval ? "after a removal" : "on a bare volume");
+        const auto layStart = [&] {
+            for (const fs::path& installed : {sandbox().installedBundle(), sandbox().installedFonts()})
+                fs::remove_all(installed);
+            if (afterRemoval)
+                fs::create_directory(sandbox().installedFonts());
+        };
+        layStart();
+        testing_support::kill_switch::record();
         sandbox().runInstaller();
-        fw::EndFileRun();
-        EXPECT_EQ(sandbox().messages(), Messages{testing_support::kRemovedMessage});
-        EXPECT_EQ(stagingEntries(sandbox().volume()), std::vector<std::string>{});
+        const std::vector<FileCall> calls = testing_support::kill_switch::off();
+        const auto first = std::find(calls.begin(), calls.end(), FileCall::Rename);
+        const auto last = std::find(calls.rbegin(), calls.rend(), FileCall::Rename);
+        ASSERT_NE(first, calls.end());
+        const std::size_t published = static_cast<std::size_t>(first - calls.begin()) + 2;
+        const std::size_t fontsPublished = calls.size() - static_cast<std::size_t>(last - calls.rbegin());
+        int killsThatLeftStaging = 0;
+        for (std::size_t i = 0; i < 5; ++i) {
+            const std::size_t n = published + i * (fontsPublished - published) / 5;
+            SCOPED_TRACE("killed before call " + std::to_string(n) + " of " + std::to_string(calls.size()));
+            layStart();
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                testing_support::kill_switch::killBefore(n);
+                installer::install(sandbox().window());
+                ::_exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+            ASSERT_TRUE(fs::exists(sandbox().installedBundle())) << "the next press would not be a removal";
+            killsThatLeftStaging += stagingEntries(sandbox().volume()).empty() ? 0 : 1;
+
+            sandbox().resetRecords();
+            fw::BeginFileRun(); // as the window system does around a press
+            sandbox().runInstaller();
+            fw::EndFileRun();
+            EXPECT_EQ(sandbox().messages(), Messages{testing_support::kRemovedMessage});
+            EXPECT_EQ(stagingEntries(sandbox().volume()), std::vector<std::string>{});
+        }
+        EXPECT_GE(killsThatLeftStaging, 3) << "the kills missed the copy";
     }
 }
 
