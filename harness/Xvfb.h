@@ -36,6 +36,9 @@ public:
     const std::string& failure() const noexcept { return failure_; }
     // ":N", for DISPLAY.
     const std::string& display() const noexcept { return display_; }
+    // The server's process id, for a test that takes the server away; -1
+    // when it did not start.
+    pid_t serverPid() const noexcept { return server_ ? server_->pid() : -1; }
 
 private:
     void startServer(const XvfbOptions& options);

@@ -1,8 +1,11 @@
 #include "framework/files/FaultPlan.h"
 
+#include "framework/files/FileRun.h"
+
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace fw::testing {
@@ -60,12 +63,31 @@ std::optional<std::int32_t> FaultPlan::countCall() noexcept {
     return failingCode_.load();
 }
 
+void FaultPlan::holdPiece(std::size_t n, std::chrono::milliseconds duration) {
+    holdFor_.store(duration);
+    holdReleased_.store(false);
+    piecesWritten_.store(0);
+    holdAt_.store(n);
+    armed_.store(true, std::memory_order_relaxed);
+}
+
+void FaultPlan::holdIfDue() noexcept {
+    if (piecesWritten_.fetch_add(1) + 1 != holdAt_.load())
+        return;
+    holding_.store(true);
+    const auto until = std::chrono::steady_clock::now() + holdFor_.load();
+    while (std::chrono::steady_clock::now() < until && !holdReleased_.load() && !FileWorkCancelled())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    holding_.store(false);
+}
+
 void FaultPlan::clear() {
     std::lock_guard lock(planLock());
     plan().clear();
     steps().clear();
     failingCall_.store(0);
     callsCounted_.store(0);
+    holdAt_.store(0);
     armed_.store(false, std::memory_order_relaxed);
 }
 

@@ -7,6 +7,7 @@
 // is empty, consulting it costs one relaxed load.
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -50,6 +51,18 @@ public:
         if (armed_.load(std::memory_order_relaxed))
             runPlannedStep(op, path);
     }
+    // From now on, the n-th piece of a large file that a copy writes (1: the
+    // next, on any thread) is held for `duration` before the copy goes on;
+    // cancelled file work, or releaseHold(), ends the hold early.
+    static void holdPiece(std::size_t n, std::chrono::milliseconds duration);
+    static void releaseHold() noexcept { holdReleased_.store(true); }
+    // Whether a piece is held now.
+    static bool holding() noexcept { return holding_.load(); }
+    // Called by the copy after each piece of a large file.
+    static void pieceWritten() noexcept {
+        if (armed_.load(std::memory_order_relaxed) && holdAt_.load() != 0)
+            holdIfDue();
+    }
     // Calls of a copy counted since failCall().
     static std::size_t callsCounted() noexcept { return callsCounted_.load(); }
     static void clear();
@@ -83,12 +96,18 @@ public:
 
 private:
     static std::optional<std::int32_t> countCall() noexcept;
+    static void holdIfDue() noexcept;
     static std::optional<std::int32_t> lookup(Operation op, const std::filesystem::path& path);
     static void runPlannedStep(Operation op, const std::filesystem::path& path);
     static inline std::atomic<bool> armed_{false};
     static inline std::atomic<std::size_t> callsCounted_{0};
     static inline std::atomic<std::size_t> failingCall_{0}; // 0: none planned
     static inline std::atomic<std::int32_t> failingCode_{0};
+    static inline std::atomic<std::size_t> holdAt_{0}; // 0: no piece held
+    static inline std::atomic<std::size_t> piecesWritten_{0};
+    static inline std::atomic<std::chrono::milliseconds> holdFor_{};
+    static inline std::atomic<bool> holding_{false};
+    static inline std::atomic<bool> holdReleased_{false};
 };
 
 } // namespace fw::testing

@@ -1,6 +1,7 @@
 #include "framework/files/FileData.h"
 
 #include "framework/files/FaultPlan.h"
+#include "framework/files/FileRun.h"
 #include "framework/files/FlushQueue.h"
 #include "framework/files/WorkPump.h"
 
@@ -94,7 +95,7 @@ Error FileData::copyInKernel(int in, int out, off_t size, off_t answersEndAt, of
             break;
         done += n;
         if (done - pieceStart >= kPiece) {
-            pieceDone(out, pieceStart, done);
+            FW_TRY(pieceDone(out, pieceStart, done));
             pieceStart = done;
         }
     }
@@ -127,7 +128,7 @@ Error FileData::copyThroughBuffer(int in, int out, off_t size, off_t done) {
         }
         done += got;
         if (done - pieceStart >= kPiece) {
-            pieceDone(out, pieceStart, done);
+            FW_TRY(pieceDone(out, pieceStart, done));
             pieceStart = done;
         }
     }
@@ -135,10 +136,14 @@ Error FileData::copyThroughBuffer(int in, int out, off_t size, off_t done) {
 }
 
 // Its write-back is started at once, so that the disk works while the next
-// piece is copied and the flush later finds less to do; then the window paints.
-void FileData::pieceDone(int out, off_t from, off_t to) noexcept {
+// piece is copied and the flush later finds less to do; then the window
+// paints, where the copy runs on the window's thread. Cancelled file work
+// ends the copy here.
+Error FileData::pieceDone(int out, off_t from, off_t to) noexcept {
     FlushQueue::startWriteBack(out, from, to - from);
+    testing::FaultPlan::pieceWritten();
     pumpIfDue();
+    return FileWorkCancelled() ? ECANCELED : 0;
 }
 
 } // namespace fw::posix

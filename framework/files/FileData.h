@@ -23,7 +23,7 @@ private:
     // fault plan has it do so at `answersEndAt`); `done` says how far it got.
     Error copyInKernel(int in, int out, off_t size, off_t answersEndAt, off_t& done) noexcept;
     Error copyThroughBuffer(int in, int out, off_t size, off_t done);
-    static void pieceDone(int out, off_t from, off_t to) noexcept;
+    static Error pieceDone(int out, off_t from, off_t to) noexcept;
 
     // false once the kernel says it cannot copy between these file systems at all
     bool kernelCopyOffered_ = true;

@@ -34,14 +34,18 @@ int removeEntry(const std::filesystem::path& start, const std::filesystem::path&
 // file replaced by rename; the folder keeps its own mode, owner and times), a
 // same-named file or link replaced by rename. A folder meeting a non-folder
 // anywhere in the tree gives EEXIST before anything is changed. Copying a
-// folder into itself, or an entry onto itself, gives EINVAL.
+// folder into itself, or an entry onto itself, gives EINVAL. The copy runs
+// on a thread made for it while the caller waits, the window painting; once
+// the file work is cancelled it stops at its next piece or entry, removes its
+// staging, and gives ECANCELED.
 int copyEntryInto(const std::filesystem::path& source, const std::filesystem::path& destinationStart,
                   const std::filesystem::path& destinationBelow);
 
 // The hidden name under which an entry called `name` is built before it is
 // renamed into place; it fits the name limit whatever `name` is. Names of this
 // form in a destination are the leftovers of an interrupted copy and are
-// removed by the next copy of that entry, under the destination's lock.
+// removed by the next copy of that entry, under the destination's lock, or by
+// a run's delete of that entry or of an entry inside it (see FileRun.h).
 std::string stagingNameFor(std::string_view name);
 
 // Test-only: looks entries up with a walk of single-name opens, as on a

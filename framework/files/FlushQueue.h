@@ -4,10 +4,10 @@
 // all are flushed in one later pass, from several threads at once: a flush
 // mostly waits on the device, and flushes that wait together are served
 // together (one journal commit, or one cache flush of the device), so a pass
-// costs a few flushes rather than one per file. The calling thread, which is
-// the window's, flushes nothing itself while helper threads can: it waits for
-// them in short waits and lets the window paint between them. Internal to
-// framework/files.
+// costs a few flushes rather than one per file. The threads are made for the
+// pass and joined at its end; the calling thread flushes nothing itself while
+// they can, and where it is the window's, the window paints while it waits.
+// Internal to framework/files.
 
 #include "framework/files/SystemCall.h"
 

@@ -1,7 +1,9 @@
 #include "framework/files/FolderItem.h"
 
 #include "framework/files/FaultPlan.h"
+#include "framework/files/FileRun.h"
 #include "framework/files/FileSystem.h"
+#include "framework/files/RunLock.h"
 #include "framework/runtime/Exception.h"
 
 #include <cerrno>
@@ -63,8 +65,12 @@ bool FolderItem::Exists() const {
 }
 
 void FolderItem::Delete() {
-    lastError_ =
-        FaultPlan::apply(Operation::Delete, path_, [&] { return posix::removeEntry(start_, below_); });
+    lastError_ = FaultPlan::apply(Operation::Delete, path_, [&] {
+        if (FileWorkCancelled())
+            return ECANCELED;
+        posix::sweepStagingBeside(start_, below_);
+        return posix::removeEntry(start_, below_);
+    });
 }
 
 void FolderItem::CopyFileTo(const Ref<FolderItem>& destination) {

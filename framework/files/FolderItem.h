@@ -36,12 +36,16 @@ public:
     // Removes the entry itself, never recursively; a link goes, never its target.
     // A folder goes only when empty (ENOTEMPTY); a missing entry gives 0. The
     // entry is reached from the folder this item was made from without
-    // following a link: a link before its last name gives ELOOP.
+    // following a link: a link before its last name gives ELOOP. Inside a run
+    // that holds the volume, what an interrupted copy left beside the entry
+    // and beside its folder goes first (see FileRun.h).
     void Delete();
     // Copies this entry, a folder whole, into `destination` under its own name;
     // a same-named folder there is merged into (see posix::copyEntryInto). The
     // destination is reached from the folder it was made from without
-    // following a link (ELOOP). A nil destination raises NilObjectException.
+    // following a link (ELOOP). The copy runs on a thread of its own while
+    // the caller waits, the window painting. A nil destination raises
+    // NilObjectException.
     void CopyFileTo(const Ref<FolderItem>& destination);
     std::int32_t LastErrorCode() const noexcept { return lastError_; }
     // The picture read from this file, or nil when it cannot be read
@@ -62,7 +66,8 @@ private:
     std::int32_t lastError_ = 0;
 };
 
-// The item of a mounted volume; only 0, the start-up volume, exists.
+// The item of a mounted volume; only 0, the start-up volume, exists. Inside
+// a run, the first call holds the volume for the run (see FileRun.h).
 Ref<FolderItem> Volume(std::int32_t number);
 
 // The running application's own file. Tests may point it elsewhere; an empty

@@ -1,5 +1,6 @@
 #include "framework/files/FolderLock.h"
 
+#include "framework/files/FileRun.h"
 #include "framework/files/WorkPump.h"
 
 #include <chrono>
@@ -22,6 +23,8 @@ Error lockFolder(int folder) {
             continue;
         if (errno != EWOULDBLOCK)
             return errno;
+        if (FileWorkCancelled())
+            return ECANCELED;
         // Polled rather than blocking, so that the pump can run between tries.
         pumpIfDue();
         std::this_thread::sleep_for(kRetryInterval);

@@ -13,19 +13,23 @@
 
 #include "framework/files/FaultPlan.h"
 #include "framework/files/FileData.h"
+#include "framework/files/FileRun.h"
 #include "framework/files/FileSystem.h"
 #include "framework/files/FlushQueue.h"
 #include "framework/files/FolderListing.h"
 #include "framework/files/FolderLock.h"
 #include "framework/files/LinkFreeWalk.h"
 #include "framework/files/RemoveTree.h"
+#include "framework/files/RunLock.h"
 #include "framework/files/SystemCall.h"
 #include "framework/files/WorkPump.h"
+#include "framework/files/WorkThreads.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -182,8 +186,10 @@ Error TreeCopy::run(const fs::path& source, const fs::path& destinationStart,
     const fs::path destinationPath = destinationStart / destinationBelow;
     if (isFolder(st) && liesWithin(destinationPath, resolved))
         return EINVAL; // the copy would contain itself
-    // From the first look into the destination to the last rename.
-    FW_TRY(FW_CALL(lockFolder(destination.get())));
+    // From the first look into the destination to the last rename; a run
+    // that holds this folder keeps other copies out already.
+    if (!runHolds(destination.get()))
+        FW_TRY(FW_CALL(lockFolder(destination.get())));
     folders_.push_back(std::move(destination));
 
     const Source top{sourceFolder.get(), resolvedName.c_str(), st, src.string()};
@@ -237,6 +243,8 @@ Error TreeCopy::stage(const Source& src, std::size_t into, const char* name, boo
 }
 
 Error TreeCopy::copyEntry(const Source& src, int destination, const char* name) {
+    if (FileWorkCancelled())
+        return ECANCELED;
     if (isFolder(src.st))
         return copyFolder(src, destination, name);
     if (!FaultPlan::empty()) {
@@ -279,7 +287,7 @@ Error TreeCopy::copyFolder(const Source& src, int destination, const char* name)
 }
 
 Error TreeCopy::copyFile(const Source& src, int destination, const char* name) {
-    pumpIfDue();
+    pumpIfDue(); // where no thread could be made for the copy
     Fd from, into;
     FW_TRY(FW_CALL(openAt(src.folder, src.name, O_RDONLY | O_NOFOLLOW, from)));
     FW_TRY(FW_CALL(
@@ -403,7 +411,24 @@ Error TreeCopy::flushFolders() {
 
 int copyEntryInto(const fs::path& source, const fs::path& destinationStart,
                   const fs::path& destinationBelow) {
-    return TreeCopy().run(source, destinationStart, destinationBelow);
+    if (FileWorkCancelled())
+        return ECANCELED;
+    Error outcome = 0;
+    std::exception_ptr raised;
+    const auto copy = [&] {
+        try {
+            outcome = TreeCopy().run(source, destinationStart, destinationBelow);
+        } catch (...) {
+            raised = std::current_exception();
+        }
+    };
+    // The bytes move on a thread of their own; where none can be made, on
+    // this one, letting the window paint between pieces.
+    if (!runOnThreads(1, copy))
+        copy();
+    if (raised)
+        std::rethrow_exception(raised);
+    return outcome;
 }
 
 } // namespace fw::posix

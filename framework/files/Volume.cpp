@@ -1,5 +1,6 @@
 #include "framework/files/FileSystem.h"
 #include "framework/files/FolderItem.h"
+#include "framework/files/RunLock.h"
 
 #include <cstdlib>
 
@@ -13,6 +14,8 @@ Ref<FolderItem> Volume(std::int32_t number) {
     std::filesystem::path folder = root ? std::filesystem::path(root) : std::filesystem::path("/");
     if (!posix::folderExists(folder))
         return Ref<FolderItem>();
+    // A run's first look at the volume: from here to its end, no other run changes it.
+    posix::holdVolumeForRun(folder);
     return FolderItem::at(std::move(folder));
 }
 

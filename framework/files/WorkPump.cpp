@@ -1,5 +1,7 @@
 #include "framework/files/WorkPump.h"
 
+#include "framework/files/WorkThreads.h"
+
 #include <atomic>
 #include <chrono>
 
@@ -23,7 +25,8 @@ void SetFileWorkPumpIntervalForTesting(std::chrono::milliseconds i) noexcept {
 
 void posix::pumpIfDue() noexcept {
     const WorkPump p = pump.load(std::memory_order_relaxed);
-    if (!p)
+    // Only the thread that waits for the work paints; a work thread asks it to.
+    if (!p || passPumpToWaiter())
         return;
     const auto now = std::chrono::steady_clock::now();
     if (now - lastRun < interval.load(std::memory_order_relaxed))

@@ -1,8 +1,8 @@
 #pragma once
-// Long file work (a copy of many or large files) runs on the caller's thread.
-// It calls the pump now and then, so that the window system can repaint
-// while it runs; the window system sets the pump, and nothing is called
-// when none is set.
+// Long file work (a copy of many or large files) runs on threads of its own
+// while the caller's thread waits; the waiting thread calls the pump now and
+// then, so that the window system can repaint meanwhile. The window system
+// sets the pump; nothing is called when none is set, nor on a work thread.
 
 #include <chrono>
 

@@ -2,6 +2,7 @@
 
 #include "framework/files/WorkPump.h"
 #include "framework/runtime/Trace.h"
+#include "framework/ui/EndingSignals.h"
 #include "framework/ui/EventLoopTesting.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@ void EnsureGuiApplication() {
     // A long copy lets the window repaint; it delivers no user input, so no
     // press can start a second run inside a run.
     SetFileWorkPump([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    WatchEndingSignals();
 }
 
 void RuntimeRun() {

@@ -1,5 +1,6 @@
 #include "framework/ui/InputRun.h"
 
+#include "framework/files/FileRun.h"
 #include "framework/ui/CloseRequests.h"
 
 #include <QTimer>
@@ -22,6 +23,8 @@ void closeSoon(QWidget* window) {
 
 InputRun::InputRun(QWidget* window) : outer_(innermost) {
     WatchCloseRequests();
+    if (depth == 0)
+        BeginFileRun();
     ++depth;
     innermost = window;
 }
@@ -30,6 +33,7 @@ InputRun::~InputRun() {
     innermost = outer_;
     if (--depth > 0)
         return;
+    EndFileRun();
     for (const QPointer<QWidget>& w : std::exchange(closeWhenOver, {}))
         if (w)
             closeSoon(w);

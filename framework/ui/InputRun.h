@@ -2,7 +2,9 @@
 // A run: the program's handling of a person's press or key in a window. It
 // may take long (the background task lets the window repaint meanwhile) and
 // show message boxes of that window. A person's request to close the window
-// made during a run takes effect when the run is over (framework only).
+// made during a run takes effect when the run is over. The outermost run is
+// also the file services' run, which holds the start-up volume from its
+// first look at it to its end (framework only).
 
 #include <QPointer>
 #include <QWidget>

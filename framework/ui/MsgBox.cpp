@@ -1,5 +1,6 @@
 #include "framework/ui/MsgBox.h"
 
+#include "framework/ui/EndingSignals.h"
 #include "framework/ui/InputRun.h"
 #include "framework/ui/WindowWidget.h"
 
@@ -40,6 +41,8 @@ void SetMsgBoxRecorderForTesting(std::function<void(const String&)> r) {
 // blank. Modal for the whole application; the text is shown as it is, never
 // read as markup. Without a GUI application the text goes to standard error.
 void MsgBox(const String& text) {
+    if (RunEndedBySignal())
+        return; // the run was ended by a signal: nobody waits for its word
     if (recorder()) {
         recorder()(text);
         return;

@@ -3,6 +3,7 @@
 #include "framework/runtime/FileTypeRegistry.h"
 #include "framework/runtime/Trace.h"
 #include "framework/ui/Application.h"
+#include "framework/ui/EndingSignals.h"
 #include "framework/ui/EventLoop.h"
 #include "framework/ui/System.h"
 
@@ -89,7 +90,10 @@ std::int32_t RuntimeExit() {
     ReleaseAppObject();
     ReleaseSystemObject();
     ClearFileTypeRegistrations();
-    return std::exchange(unhandledReported, false) ? 1 : 0;
+    const bool failed = std::exchange(unhandledReported, false);
+    if (const int signal = EndingSignal())
+        return 128 + signal;
+    return failed ? 1 : 0;
 }
 
 void RunFrameworkInitialization(CodeRef entry) {

@@ -14,8 +14,9 @@ namespace fw {
 // unhandled exception reported.
 void RuntimeInit();
 // Shuts the runtime down: lets go of the application object, the system
-// object and the file type registrations. Returns 1 when an unhandled
-// exception was reported during the run, 0 otherwise.
+// object and the file type registrations. Returns 128 plus the signal's
+// number when a signal ended a run (EndingSignals.h), else 1 when an
+// unhandled exception was reported during the run, 0 otherwise.
 std::int32_t RuntimeExit();
 
 // Makes the GUI application, then calls `entry` (a routine without

@@ -1,11 +1,13 @@
 #include "tests/support/FileCallKillSwitch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -15,18 +17,23 @@ namespace {
 
 enum class Mode { Off, Recording, Killing };
 
-// Plain data, so that a call made while the program starts or ends finds the
-// switch off rather than half built or half gone. Each thread has its own:
-// the state of the thread that turned the switch on is the only one ever on.
-constinit thread_local Mode mode = Mode::Off;
-constinit thread_local std::size_t callsLeft = 0;
-constinit thread_local std::vector<FileCall>* recorded = nullptr;
+// Constant-initialised, so that a call made while the program starts or ends
+// finds the switch off rather than half built or half gone. One switch for
+// the whole process: a copy's calls are made on a thread made for it, while
+// the thread that turned the switch on waits; the run's calls never overlap.
+constinit std::atomic<Mode> mode = Mode::Off;
+constinit std::atomic<std::size_t> callsLeft = 0;
+constinit std::vector<FileCall>* recorded = nullptr;
+constinit std::mutex recording;
 
 void count(FileCall call) {
-    if (mode == Mode::Recording)
-        recorded->push_back(call);
-    else if (mode == Mode::Killing && --callsLeft == 0)
+    if (mode == Mode::Recording) {
+        const std::lock_guard lock(recording);
+        if (recorded)
+            recorded->push_back(call);
+    } else if (mode == Mode::Killing && --callsLeft == 0) {
         ::raise(SIGKILL);
+    }
 }
 
 std::size_t chunked(std::size_t length) {
@@ -71,8 +78,11 @@ const char* describe(FileCall call) {
 namespace kill_switch {
 
 void record() {
-    delete recorded;
-    recorded = new std::vector<FileCall>;
+    {
+        const std::lock_guard lock(recording);
+        delete recorded;
+        recorded = new std::vector<FileCall>;
+    }
     mode = Mode::Recording;
 }
 
@@ -83,6 +93,7 @@ void killBefore(std::size_t n) {
 
 std::vector<FileCall> off() {
     mode = Mode::Off;
+    const std::lock_guard lock(recording);
     const std::unique_ptr<std::vector<FileCall>> calls(std::exchange(recorded, nullptr));
     return calls ? std::move(*calls) : std::vector<FileCall>{};
 }

@@ -6,10 +6,11 @@
 //
 // The switch takes the place of the C library's functions listed in FileCall
 // for the whole program it is linked into, forwarding each to the real one.
-// It counts only the calls of the thread that turned it on, and nothing at
-// all while it is off, so a test program that the linker gives it without
-// using it runs as before. Flushes (fsync) are not counted: they change
-// nothing that a kill can see, and which thread makes one depends on timing.
+// It counts the calls of every thread (a copy runs on a thread of its own),
+// and nothing at all while it is off, so a test program that the linker
+// gives it without using it runs as before. Flushes (fsync) are not counted:
+// they change nothing that a kill can see, and which thread makes one
+// depends on timing.
 
 #include <cstddef>
 #include <vector>
@@ -36,11 +37,9 @@ inline constexpr std::size_t kKillSwitchChunk = 32 * 1024;
 
 namespace kill_switch {
 
-// From now on, every call of this thread is counted and recorded, and none
-// is stopped.
+// From now on, every call is counted and recorded, and none is stopped.
 void record();
-// Kills the process just before this thread's n-th counted call from now; 1
-// is the next.
+// Kills the process just before the n-th counted call from now; 1 is the next.
 void killBefore(std::size_t n);
 // Turns the switch off and gives the calls recorded since record().
 std::vector<FileCall> off();
