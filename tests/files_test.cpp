@@ -321,13 +321,13 @@ TEST_F(Files, LastErrorCodeIsTheLatestOutcome) {
     EXPECT_FALSE(folder->Exists());
 }
 
-// --- Links on the way to an entry
+// --- Links on the way to an entry: the file services reach nothing through one
 
 // A delete, or a copy's destination, with a link at one step of its path:
 // the link leads to a tree outside the start folder that holds the same
 // names. Each case runs with the kernel's lookup and with the walk that
 // stands in for it where the kernel has none.
-TEST(FilesLinks, NothingIsReachedThroughALinkBeforeTheLastName) {
+TEST(FilesLinkFreeWalk, NothingIsReachedThroughALinkBeforeTheLastName) {
     const std::vector<std::string> names{"Library", "Fonts", "Quorvan", "font.ttf"};
     for (const bool walk : {false, true}) {
         fw::posix::SetWalkWithoutOpenat2ForTesting(walk);
@@ -378,7 +378,7 @@ TEST(FilesLinks, NothingIsReachedThroughALinkBeforeTheLastName) {
 // The kernel itself refuses openat2, as one older than 5.6 does: a filter
 // in a forked child answers ENOSYS for it. Links are still refused, and
 // everything else works.
-TEST(FilesLinks, OnAKernelWithoutOpenat2TheWalkTakesOver) {
+TEST(FilesLinkFreeWalk, OnAKernelWithoutOpenat2TheWalkTakesOver) {
     TempFolder tmp;
     writeFile(tmp / "outside/Fonts/font.ttf", "the user's");
     writeFile(tmp / "volume/Library/Fonts/font.ttf", "ours");
@@ -421,7 +421,7 @@ TEST(FilesLinks, OnAKernelWithoutOpenat2TheWalkTakesOver) {
     EXPECT_EQ(snapshot(tmp / "volume/Library/Fonts"), (Tree{{"Item", "d"}, {"Item/a.ttf", "f:a"}}));
 }
 
-TEST(FilesLinks, AnItemCopiedFromAnotherStartsWhereThatOneStarted) {
+TEST(FilesLinkFreeWalk, AnItemCopiedFromAnotherStartsWhereThatOneStarted) {
     TempFolder tmp;
     writeFile(tmp / "outside/f", "the user's");
     fs::create_directories(tmp / "volume");

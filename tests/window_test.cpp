@@ -67,7 +67,7 @@ std::vector<std::string> names(const std::vector<fw::String>& texts) {
 }
 
 // Window's record, as Window1's is built on it: its operations and events in
-// the design's order, and the window record's keys among its properties with
+// the order of the framework's Window class (listed below), and the window record's keys among its properties with
 // the types the record's values have.
 TEST(WindowClassRecord, HoldsItsOperationsEventsAndPropertiesInOrder) {
     const fw::ClassRecord* w = fw::Window::Lookup();
