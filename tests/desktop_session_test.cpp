@@ -405,7 +405,7 @@ TEST_P(Desktop, InputDuringALongCopyGivesOneBoxThatStaysUpAndNoSecondRun) {
 
     const WindowId box = waitForBox(60s);
     ASSERT_NE(box, kNoWindow) << "the run did not report";
-    ASSERT_TRUE(longRunOver());
+    ASSERT_TRUE(longRunOver()) << "the fonts are not in place as the run reports: a run went on inside it";
     ASSERT_TRUE(session_->roundTrip(window_, 10s));
     ASSERT_TRUE(session_->roundTrip(box, 10s));
     EXPECT_TRUE(session_->viewable(box)) << "the box went away unanswered";
