@@ -67,8 +67,8 @@ std::vector<std::string> names(const std::vector<fw::String>& texts) {
 }
 
 // Window's record, as Window1's is built on it: its operations and events in
-// the order of the framework's Window class (listed below), and the window record's keys among its properties with
-// the types the record's values have.
+// the order of the framework's Window class (listed below), and the window
+// record's keys among its properties with the types the record's values have.
 TEST(WindowClassRecord, HoldsItsOperationsEventsAndPropertiesInOrder) {
     const fw::ClassRecord* w = fw::Window::Lookup();
     EXPECT_EQ(names(w->operationNames), (std::vector<std::string>{"Show",
