@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <fcntl.h>
+#include <sstream>
 #include <unistd.h>
 
 namespace harness {
@@ -12,7 +13,7 @@ namespace {
 constexpr std::chrono::seconds kStartLimit(20);
 
 // Output to `log` in the folder, or nowhere without one.
-ChildOptions outputTo(const std::filesystem::path& folder, const char* log) {
+ChildOptions outputTo(const std::filesystem::path& folder, const std::string& log) {
     ChildOptions options;
     options.output = ChildOptions::Output::ToFile;
     if (!folder.empty())
@@ -20,7 +21,7 @@ ChildOptions outputTo(const std::filesystem::path& folder, const char* log) {
     return options;
 }
 
-std::string seeLog(const std::filesystem::path& folder, const char* log) {
+std::string seeLog(const std::filesystem::path& folder, const std::string& log) {
     return folder.empty() ? "" : " (see " + (folder / log).string() + ")";
 }
 
@@ -28,7 +29,7 @@ std::string seeLog(const std::filesystem::path& folder, const char* log) {
 
 Xvfb::Xvfb(const XvfbOptions& options) {
     startServer(options);
-    if (failure_.empty() && options.windowManager)
+    if (failure_.empty() && !options.windowManager.empty())
         startWindowManager(options);
 }
 
@@ -68,23 +69,43 @@ void Xvfb::startServer(const XvfbOptions& options) {
 }
 
 void Xvfb::startWindowManager(const XvfbOptions& options) {
-    if (!OnPath("openbox")) {
-        failure_ = "openbox is not installed (scripts/install-deps.sh installs it)";
+    const std::string& name = options.windowManager.front();
+    if (!OnPath(name)) {
+        failure_ = name + " is not installed (scripts/install-deps.sh installs it)";
         return;
     }
-    ChildOptions spawn = outputTo(options.logFolder, "openbox.log");
+    const std::string log = name + ".log";
+    ChildOptions spawn = outputTo(options.logFolder, log);
     spawn.environment = options.windowManagerEnvironment;
     spawn.environment.push_back("DISPLAY=" + display_);
-    windowManager_ =
-        std::make_unique<ChildProcess>(std::vector<std::string>{"openbox", "--sm-disable"}, spawn);
+    windowManager_ = std::make_unique<ChildProcess>(options.windowManager, spawn);
     // A window manager names its check window on the root once it manages it.
     const auto managing = [&] {
-        const std::optional<std::string> check =
-            RunCommand({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, {"DISPLAY=" + display_});
+        const std::optional<std::string> check = tool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
         return check && check->find("window id") != std::string::npos;
     };
     if (!windowManager_->started() || !WaitFor(managing, kStartLimit, std::chrono::milliseconds(50)))
-        failure_ = "openbox did not take the display" + seeLog(options.logFolder, "openbox.log");
+        failure_ = name + " did not take the display" + seeLog(options.logFolder, log);
+}
+
+std::optional<std::string> Xvfb::tool(const std::vector<std::string>& argv) const {
+    return RunCommand(argv, {"DISPLAY=" + display_});
+}
+
+std::vector<std::string> Xvfb::windowsOf(int pid) const {
+    std::vector<std::string> windows;
+    const std::optional<std::string> found =
+        tool({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)});
+    std::istringstream lines(found.value_or(""));
+    for (std::string id; std::getline(lines, id);)
+        if (!id.empty())
+            windows.push_back(id);
+    return windows;
+}
+
+bool Xvfb::isDialog(const std::string& window) const {
+    const std::optional<std::string> type = tool({"xprop", "-id", window, "_NET_WM_WINDOW_TYPE"});
+    return type && type->find("_NET_WM_WINDOW_TYPE_DIALOG") != std::string::npos;
 }
 
 } // namespace harness

@@ -1,13 +1,15 @@
 #pragma once
 // A real X server of the caller's own: Xvfb on a display number it picks
 // free itself (whoever else runs an X server), optionally with a window
-// manager (openbox) on it; both ended, by their own process ids, when their
-// owner goes.
+// manager on it; both ended, by their own process ids, when their owner
+// goes. What the X client tools tell of it (windows of a process, their
+// kind) is read here too.
 
 #include "harness/ChildProcess.h"
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,10 +18,12 @@ namespace harness {
 struct XvfbOptions {
     std::string screen = "1024x768x24";
     // Where the server's and the window manager's output go (xvfb.log,
-    // openbox.log); nowhere when empty.
+    // <window manager>.log); nowhere when empty.
     std::filesystem::path logFolder{};
-    // Starts openbox on the server and waits until it has taken the display.
-    bool windowManager = false;
+    // A window manager's command ({"openbox", "--sm-disable"}, say), started
+    // on the server and waited for until it has taken the display; none
+    // when empty.
+    std::vector<std::string> windowManager{};
     // The window manager's environment changes (DISPLAY is set for it).
     std::vector<std::string> windowManagerEnvironment{};
 };
@@ -39,6 +43,13 @@ public:
     // The server's process id, for a test that takes the server away; -1
     // when it did not start.
     pid_t serverPid() const noexcept { return server_ ? server_->pid() : -1; }
+
+    // An X client tool's output for this display; none if the tool failed.
+    std::optional<std::string> tool(const std::vector<std::string>& argv) const;
+    // The mapped top-level windows of a process, by id.
+    std::vector<std::string> windowsOf(int pid) const;
+    // Whether the window is a dialog (by the type its client gave it).
+    bool isDialog(const std::string& window) const;
 
 private:
     void startServer(const XvfbOptions& options);

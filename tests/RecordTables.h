@@ -1,5 +1,6 @@
 #pragma once
-// The design's tables of the three property records, as data, and an
+// The entries of the three property records (the window's, the button's and
+// the label's: each key, its value and their order), as data, and an
 // encoder of one entry written from the record format's description. The
 // records built by the program are checked against these, and the values
 // that applying them sets are read back against the same tables.

@@ -5,6 +5,7 @@
 #include "framework/files/FileSystem.h"
 #include "framework/files/FolderItem.h"
 #include "framework/files/WorkPump.h"
+#include "harness/WaitFor.h"
 #include "tests/support/TempFolder.h"
 
 #include <atomic>
@@ -147,7 +148,8 @@ TEST_F(ConcurrentCopies, AWaitingCopyKeepsThePumpRunningAndGoesOnWhenTheFolderIs
     std::atomic<int> code{-1};
     std::thread copier([&] { code = copyInto(tmp / "src/Heavy", tmp / "dst"); });
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(harness::WaitFor([] { return pumped.load() >= 3; }, std::chrono::seconds(10)))
+        << "the pump did not run while the copy waited; it ran " << pumped.load() << " times";
     EXPECT_EQ(code.load(), -1) << "the copy did not wait";
     EXPECT_EQ(snapshot(tmp / "dst"), Tree{}) << "the copy looked into a folder another copy holds";
     EXPECT_GE(pumped.load(), 3);

@@ -1,24 +1,27 @@
 // The installer as a person meets it on a real desktop: the real executable
-// on an X server of the test's own (Xvfb) under a window manager (openbox),
-// driven with real pointer moves and clicks. It checks what only a real
-// window system shows: the window stays mapped while the pointer crosses
-// the button, the server shows the pointing hand, every press runs the
-// engine once, the frame's buttons, message boxes that belong to the
-// window, and a close during a long copy.
+// on an X server of the test's own (Xvfb) under each window manager of a
+// table (openbox, xfwm4, metacity, and openbox with the system's cursor
+// theme), driven with real pointer moves, clicks and keys. It checks what
+// only a real window system shows: the window stays mapped while the pointer
+// crosses the button, the server shows the pointing hand, every press runs
+// the engine once, the frame's buttons, message boxes that belong to the
+// window, input during a long copy, and a close during one.
 
 #include "harness/ChildProcess.h"
+#include "harness/SanitizerOptions.h"
 #include "harness/WaitFor.h"
 #include "tests/desktop/XSession.h"
 #include "tests/support/TempFolder.h"
 #include "tools/DemoBundleLocation.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <csignal>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <sys/wait.h>
-#include <thread>
 
 namespace {
 
@@ -26,6 +29,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using desktop::Box;
 using desktop::CursorImage;
+using desktop::DesktopSetup;
 using desktop::kNoWindow;
 using desktop::WindowId;
 using desktop::XSession;
@@ -52,29 +56,79 @@ std::string trimmed(const std::string& s) {
                                       : s.substr(first, s.find_last_not_of(" \t") - first + 1);
 }
 
-class Desktop : public testing::Test {
+// The desktops the tests run on: a window manager each, and one with the
+// cursor theme people have.
+struct Row {
+    const char* name;
+    DesktopSetup setup;
+};
+const Row kDesktops[] = {
+    {"openbox", {.windowManager = "openbox"}},
+    {"xfwm4", {.windowManager = "xfwm4"}},
+    {"metacity", {.windowManager = "metacity"}},
+    {"openboxWithTheSystemCursorTheme", {.windowManager = "openbox", .systemCursorTheme = true}},
+};
+
+// A running desktop, kept for the tests of its row, or why there is none.
+struct RunningDesktop {
+    testing_support::TempFolder home;
+    std::unique_ptr<XSession> session;
+    std::string whyNot;
+    std::vector<CursorImage> hands;
+    CursorImage arrow;
+};
+
+// Enough fonts that the copy, each file flushed, takes a while.
+constexpr int kLongCopyFonts = 3000;
+
+// The centre of a box of `size` centred on `centre`, once kept whole on a
+// screen of `screen`.
+int centreKeptOnScreen(int centre, int size, int screen) {
+    return std::clamp(centre - size / 2, 0, std::max(screen - size, 0)) + size / 2;
+}
+
+// Whether the process is stopped (by SIGSTOP).
+bool stopped(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto state = line.rfind(") ");
+    return state != std::string::npos && state + 2 < line.size() && line[state + 2] == 'T';
+}
+
+class Desktop : public testing::TestWithParam<Row> {
 protected:
-    static void SetUpTestSuite() {
-        home_ = new testing_support::TempFolder;
-        session_ = XSession::Start(home_->path(), whyNot_).release();
-        if (session_) {
-            // The core cursor font has two pointing hands; which one a
-            // toolkit picks without a cursor theme is its own choice.
-            hands_ = {session_->referenceCursor(XSession::Shape::PointingHand),
-                      session_->referenceCursor(XSession::Shape::OtherPointingHand)};
-            arrow_ = session_->referenceCursor(XSession::Shape::Arrow);
+    static void TearDownTestSuite() { desktops_.clear(); }
+
+    static RunningDesktop& desktopOf(const Row& row) {
+        std::unique_ptr<RunningDesktop>& d = desktops_[row.name];
+        if (d)
+            return *d;
+        d = std::make_unique<RunningDesktop>();
+        d->session = XSession::Start(d->home.path(), row.setup, d->whyNot);
+        if (!d->session)
+            return *d;
+        // The core cursor font has two pointing hands, and a theme may too;
+        // which one a toolkit picks is its own choice.
+        d->hands = {d->session->referenceCursor(XSession::Shape::PointingHand),
+                    d->session->referenceCursor(XSession::Shape::OtherPointingHand)};
+        d->arrow = d->session->referenceCursor(XSession::Shape::Arrow);
+        if (row.setup.systemCursorTheme &&
+            d->hands.front() == d->session->fontCursor(XSession::Shape::PointingHand)) {
+            d->whyNot = "the system has no cursor theme with a pointing hand of its own (install "
+                        "adwaita-icon-theme)";
+            d->session.reset();
         }
-    }
-    static void TearDownTestSuite() {
-        delete session_;
-        session_ = nullptr;
-        delete home_;
-        home_ = nullptr;
+        return *d;
     }
 
     void SetUp() override {
-        if (!session_)
-            GTEST_SKIP() << "no X server with a window manager for the desktop test: " << whyNot_;
+        RunningDesktop& d = desktopOf(GetParam());
+        if (!d.session)
+            GTEST_SKIP() << GetParam().name << ": " << d.whyNot;
+        session_ = d.session.get();
+        hands_ = d.hands;
+        arrow_ = d.arrow;
         for (const CursorImage& hand : hands_) {
             ASSERT_FALSE(hand.pixels.empty());
             ASSERT_NE(hand, arrow_);
@@ -113,21 +167,14 @@ protected:
                                        bytes);
     }
 
-    // Starts the installer and waits until its window is shown; from then
-    // on the test hears of every unmapping of it.
+    // Starts the installer and waits until its window is shown, drawn and
+    // settled; from then on the test hears of every unmapping of it.
     void start() {
         if (!fs::exists(contents()))
             makeBundle();
         std::vector<std::string> env = session_->environment();
         env.push_back("STARTUP_VOLUME_ROOT=" + volume().string());
-        // Under the sanitizers: leaks inside the X libraries are not the
-        // program's; and strict string checks want a terminating zero after
-        // every string given to strndup, which the X keyboard library's
-        // counted atom names lack at start-up (strndup itself needs none).
-        // Every other check stays on.
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") +
-                      ":detect_leaks=0:strict_string_checks=0");
+        env.push_back(harness::SanitizerOptionsForX());
         installer_ = std::make_unique<harness::ChildProcess>(
             std::vector<std::string>{(contents() / "MacOS" / kExecutable).string()},
             harness::ChildOptions{
@@ -145,9 +192,34 @@ protected:
             30s))
             << "the installer's window did not appear";
         session_->watch(window_);
-        // Mapped is not yet drawn and placed for good.
-        std::this_thread::sleep_for(500ms);
+        // Mapped is not yet drawn and settled: the button shows on the
+        // backdrop, and the installer has handled what came before.
+        ASSERT_TRUE(harness::WaitFor(
+            [&] {
+                return session_->pixelAt(window_, kButtonLeft + 12, kButtonCentreY) !=
+                       session_->pixelAt(window_, kButtonLeft - 12, kButtonCentreY);
+            },
+            10s))
+            << "the window was not drawn";
+        ASSERT_TRUE(session_->roundTrip(window_, 10s)) << "the installer did not answer";
         unmaps();
+    }
+
+    // Starts the installer on a bundle with many fonts, presses the button,
+    // and waits until the copy has begun.
+    void startALongRun() {
+        makeBundle(kLongCopyFonts, 32 * 1024);
+        start();
+        moveToButton();
+        ASSERT_TRUE(session_->input({"click", "1"}));
+        const fs::path library = volume() / "Library";
+        ASSERT_TRUE(harness::WaitFor(
+            [&] { return !fs::is_empty(library / "Keyboard Layouts") || !fs::is_empty(library / "Fonts"); },
+            20s))
+            << "the run did not start";
+    }
+    bool longRunOver() const {
+        return fs::exists(installedFonts() / ("Extra " + std::to_string(kLongCopyFonts - 1) + ".ttf"));
     }
 
     int unmaps() { return session_->unmapsSinceLastLook(window_); }
@@ -171,12 +243,18 @@ protected:
         session_->movePointer(c.left + 20, c.top + 20);
     }
 
-    // A shown message box of the installer's, or kNoWindow.
-    WindowId shownBox() const {
+    // The shown message boxes of the installer's.
+    std::vector<WindowId> shownBoxes() const {
+        std::vector<WindowId> boxes;
         for (WindowId w : session_->clientsOf(installer_->pid()))
             if (session_->transientFor(w) != kNoWindow && session_->viewable(w))
-                return w;
-        return kNoWindow;
+                boxes.push_back(w);
+        return boxes;
+    }
+    // A shown message box of the installer's, or kNoWindow.
+    WindowId shownBox() const {
+        const std::vector<WindowId> boxes = shownBoxes();
+        return boxes.empty() ? kNoWindow : boxes.front();
     }
     WindowId waitForBox(std::chrono::milliseconds limit) const {
         WindowId box = kNoWindow;
@@ -188,22 +266,21 @@ protected:
         return harness::WaitFor([&] { return !session_->viewable(box); }, 10s);
     }
 
-    static inline testing_support::TempFolder* home_ = nullptr;
-    static inline XSession* session_ = nullptr;
-    static inline std::string whyNot_;
-    static inline std::vector<CursorImage> hands_;
-    static inline CursorImage arrow_;
+    static inline std::map<std::string, std::unique_ptr<RunningDesktop>> desktops_;
+    XSession* session_ = nullptr;
+    std::vector<CursorImage> hands_;
+    CursorImage arrow_;
 
     testing_support::TempFolder folder_;
     std::unique_ptr<harness::ChildProcess> installer_;
     WindowId window_ = kNoWindow;
 };
 
-TEST_F(Desktop, TheWindowStaysMappedAndShowsThePointingHandWhileThePointerCrossesTheButton) {
+TEST_P(Desktop, TheWindowStaysMappedAndShowsThePointingHandWhileThePointerCrossesTheButton) {
     start();
     moveOutside();
     moveToWindowCorner();
-    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(session_->roundTrip(window_, 10s));
     EXPECT_FALSE(showsPointingHand()) << "the pointer has not entered the button yet";
 
     // The first entry sets the window's cursor; from then on every sample,
@@ -211,8 +288,9 @@ TEST_F(Desktop, TheWindowStaysMappedAndShowsThePointingHandWhileThePointerCrosse
     moveToButton();
     harness::WaitFor([&] { return showsPointingHand(); }, 3s);
     int samples = 0, hands = 0;
+    // Each sample once the installer has handled the move.
     const auto sample = [&] {
-        std::this_thread::sleep_for(40ms);
+        ASSERT_TRUE(session_->roundTrip(window_, 10s));
         ++samples;
         hands += showsPointingHand();
     };
@@ -235,10 +313,10 @@ TEST_F(Desktop, TheWindowStaysMappedAndShowsThePointingHandWhileThePointerCrosse
     EXPECT_EQ(hands, samples);
 }
 
-// What openbox offers is read from the actions it allows the window. (Its
-// title layout keeps a disabled maximize button's place between minimize
-// and close; it offers no maximize.)
-TEST_F(Desktop, TheFrameOffersCloseAndMinimizeButNeitherMaximizeNorResizing) {
+// What the window manager offers is read from the actions it allows the
+// window. (Openbox's title layout keeps a disabled maximize button's place
+// between minimize and close; it offers no maximize.)
+TEST_P(Desktop, TheFrameOffersCloseAndMinimizeButNeitherMaximizeNorResizing) {
     start();
     const std::vector<std::string> actions = session_->allowedActions(window_);
     EXPECT_TRUE(contains(actions, "_NET_WM_ACTION_CLOSE"));
@@ -248,7 +326,9 @@ TEST_F(Desktop, TheFrameOffersCloseAndMinimizeButNeitherMaximizeNorResizing) {
         EXPECT_FALSE(contains(actions, absent)) << absent;
 
     session_->requestMaximize(window_);
-    std::this_thread::sleep_for(300ms);
+    // The window manager handles requests in turn: once a later one shows,
+    // the maximize has been handled.
+    ASSERT_TRUE(session_->setStateAndWait(window_, "_NET_WM_STATE_ABOVE", true, 10s));
     EXPECT_FALSE(session_->hasState(window_, "_NET_WM_STATE_MAXIMIZED_VERT"));
     EXPECT_EQ(content().width, 333);
     EXPECT_EQ(content().height, 455);
@@ -258,7 +338,7 @@ TEST_F(Desktop, TheFrameOffersCloseAndMinimizeButNeitherMaximizeNorResizing) {
 // Each try leaves the window, comes back onto the button and clicks: the
 // engine runs once, which the volume shows (installed, then removed, ...)
 // and which one message box reports. The box belongs to the window.
-TEST_F(Desktop, EveryPressAfterComingBackOntoTheButtonRunsTheEngineOnce) {
+TEST_P(Desktop, EveryPressAfterComingBackOntoTheButtonRunsTheEngineOnce) {
     start();
     int lost = 0;
     for (int attempt = 0; attempt < 10; ++attempt) {
@@ -275,9 +355,15 @@ TEST_F(Desktop, EveryPressAfterComingBackOntoTheButtonRunsTheEngineOnce) {
         if (attempt == 0) {
             EXPECT_EQ(session_->transientFor(box), window_) << "a dialog of the installer window";
             EXPECT_TRUE(session_->hasState(box, "_NET_WM_STATE_MODAL"));
-            const Box boxFrame = session_->frameOf(box), windowFrame = session_->frameOf(window_);
-            EXPECT_NEAR(boxFrame.centreX(), windowFrame.centreX(), 30) << "centred over the window";
-            EXPECT_NEAR(boxFrame.centreY(), windowFrame.centreY(), 30) << "centred over the window";
+            // Centred across the window, as far as the screen lets the window
+            // manager keep it whole, and over it (how far down is the window
+            // manager's choice: metacity puts dialogs higher).
+            const Box boxArea = session_->placeOf(box), windowArea = content(), screen = session_->screen();
+            EXPECT_NEAR(boxArea.centreX(),
+                        centreKeptOnScreen(windowArea.centreX(), boxArea.width, screen.width), 30)
+                << "centred across the window";
+            EXPECT_GT(boxArea.centreY(), windowArea.top) << "over the window";
+            EXPECT_LT(boxArea.centreY(), windowArea.top + windowArea.height) << "over the window";
             EXPECT_EQ(trimmed(session_->title(box)), "") << "a title the frame cannot cut short";
             const std::vector<std::string> actions = session_->allowedActions(box);
             EXPECT_TRUE(contains(actions, "_NET_WM_ACTION_CLOSE"));
@@ -295,30 +381,50 @@ TEST_F(Desktop, EveryPressAfterComingBackOntoTheButtonRunsTheEngineOnce) {
         }
         ASSERT_TRUE(closeBox(box));
         EXPECT_NE(installed(), wasInstalled) << "the press ran the engine once";
-        EXPECT_EQ(waitForBox(300ms), kNoWindow) << "one message box for one run";
+        ASSERT_TRUE(session_->roundTrip(window_, 10s));
+        EXPECT_EQ(shownBox(), kNoWindow) << "one message box for one run";
     }
     std::cout << "presses lost: " << lost << " of 10\n";
     EXPECT_EQ(lost, 0);
     EXPECT_EQ(unmaps(), 0);
 }
 
+// Input during a long copy starts nothing after it: three clicks on the
+// button, Return and space give the run's one box, which stays up until it
+// is answered, and no second run.
+// The installer is stopped while the input is given, so that all of it
+// comes during the copy however fast the disk is.
+TEST_P(Desktop, InputDuringALongCopyGivesOneBoxThatStaysUpAndNoSecondRun) {
+    startALongRun();
+    ASSERT_EQ(::kill(installer_->pid(), SIGSTOP), 0);
+    ASSERT_TRUE(harness::WaitFor([&] { return stopped(installer_->pid()); }, 10s));
+    ASSERT_FALSE(longRunOver()) << "the copy ended before the input";
+    const bool given = session_->input({"click", "--repeat", "3", "1", "key", "Return", "space"});
+    ASSERT_EQ(::kill(installer_->pid(), SIGCONT), 0);
+    ASSERT_TRUE(given);
+
+    const WindowId box = waitForBox(60s);
+    ASSERT_NE(box, kNoWindow) << "the run did not report";
+    ASSERT_TRUE(longRunOver()) << "the fonts are not in place as the run reports: a run went on inside it";
+    ASSERT_TRUE(session_->roundTrip(window_, 10s));
+    ASSERT_TRUE(session_->roundTrip(box, 10s));
+    EXPECT_TRUE(session_->viewable(box)) << "the box went away unanswered";
+    EXPECT_EQ(shownBoxes().size(), 1u);
+    ASSERT_TRUE(closeBox(box));
+    ASSERT_TRUE(session_->roundTrip(window_, 10s));
+    EXPECT_EQ(shownBox(), kNoWindow) << "a second run reported";
+    EXPECT_TRUE(installed()) << "a second run removed what the first installed";
+    EXPECT_EQ(unmaps(), 0);
+}
+
 // A person closes the window while a long copy runs: the copy finishes, its
 // message box shows over the still open window, and once that box is
 // closed the window closes and the installer ends.
-TEST_F(Desktop, ClosingTheWindowDuringALongCopyClosesItAfterTheRun) {
-    // Enough files that the copy, each file flushed, takes a while.
-    constexpr int kFonts = 3000;
-    makeBundle(kFonts, 32 * 1024);
-    start();
-    moveToButton();
-    ASSERT_TRUE(session_->input({"click", "1"}));
-    const fs::path library = volume() / "Library";
-    ASSERT_TRUE(harness::WaitFor(
-        [&] { return !fs::is_empty(library / "Keyboard Layouts") || !fs::is_empty(library / "Fonts"); }, 20s))
-        << "the run did not start";
+TEST_P(Desktop, ClosingTheWindowDuringALongCopyClosesItAfterTheRun) {
+    startALongRun();
     const auto closedAt = std::chrono::steady_clock::now();
     session_->requestClose(window_);
-    ASSERT_FALSE(fs::exists(installedFonts())) << "the request came during the copy";
+    ASSERT_FALSE(longRunOver()) << "the request came during the copy";
 
     const WindowId box = waitForBox(60s);
     ASSERT_NE(box, kNoWindow) << "the run did not report";
@@ -327,13 +433,15 @@ TEST_F(Desktop, ClosingTheWindowDuringALongCopyClosesItAfterTheRun) {
               << std::chrono::duration_cast<std::chrono::milliseconds>(copyLeft).count()
               << " ms after the close request\n";
     EXPECT_TRUE(session_->viewable(window_)) << "the window stays open while its run reports";
-    EXPECT_TRUE(fs::exists(installedFonts() / ("Extra " + std::to_string(kFonts - 1) + ".ttf")))
-        << "the run went to its end";
+    EXPECT_TRUE(longRunOver()) << "the run went to its end";
     ASSERT_TRUE(closeBox(box));
 
     const std::optional<int> status = installer_->waitFor(15s);
     ASSERT_TRUE(status) << "the window stayed open after the run";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, Desktop, testing::ValuesIn(kDesktops),
+                         [](const testing::TestParamInfo<Row>& row) { return std::string(row.param.name); });
 
 } // namespace

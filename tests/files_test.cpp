@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <map>
@@ -320,13 +321,13 @@ TEST_F(Files, LastErrorCodeIsTheLatestOutcome) {
     EXPECT_FALSE(folder->Exists());
 }
 
-// --- Links on the way to an entry
+// --- Links on the way to an entry: the file services reach nothing through one
 
 // A delete, or a copy's destination, with a link at one step of its path:
 // the link leads to a tree outside the start folder that holds the same
 // names. Each case runs with the kernel's lookup and with the walk that
 // stands in for it where the kernel has none.
-TEST(FilesLinks, NothingIsReachedThroughALinkBeforeTheLastName) {
+TEST(FilesLinkFreeWalk, NothingIsReachedThroughALinkBeforeTheLastName) {
     const std::vector<std::string> names{"Library", "Fonts", "Quorvan", "font.ttf"};
     for (const bool walk : {false, true}) {
         fw::posix::SetWalkWithoutOpenat2ForTesting(walk);
@@ -422,10 +423,10 @@ TEST_P(RefusedOpenat2, TheWalkTakesOver) {
     EXPECT_EQ(snapshot(tmp / "volume/Library/Fonts"), (Tree{{"Item", "d"}, {"Item/a.ttf", "f:a"}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(FilesLinks, RefusedOpenat2, ::testing::Values(ENOSYS, EPERM),
+INSTANTIATE_TEST_SUITE_P(FilesLinkFreeWalk, RefusedOpenat2, ::testing::Values(ENOSYS, EPERM),
                          [](const auto& info) { return info.param == ENOSYS ? "ENOSYS" : "EPERM"; });
 
-TEST(FilesLinks, AnItemCopiedFromAnotherStartsWhereThatOneStarted) {
+TEST(FilesLinkFreeWalk, AnItemCopiedFromAnotherStartsWhereThatOneStarted) {
     TempFolder tmp;
     writeFile(tmp / "outside/f", "the user's");
     fs::create_directories(tmp / "volume");
@@ -628,9 +629,17 @@ TEST_F(CopyFailures, AFailureAtEveryCallOfACopyGivesItsCodeAndLeavesNoPartOfIt) 
     writeItem();
     constexpr int kCode = 1234; // no real call gives it
     for (const auto& d : kFailureDestinations) {
+        // The calls of the copy when none fails: a failure planned at any one
+        // of them must show, one planned past them must not.
+        resetDestination(d.destination);
+        FaultPlan::clear();
+        FaultPlan::failCall(std::numeric_limits<std::size_t>::max(), kCode);
+        ASSERT_EQ(copy(src() / "Item", dst()), 0) << d.name << ": the copy fails with no failure planned";
+        const std::size_t calls = FaultPlan::callsCounted();
         std::size_t n = 1;
-        for (;; ++n) {
-            SCOPED_TRACE(std::string(d.name) + ", call " + std::to_string(n));
+        for (; n <= calls + 1; ++n) {
+            SCOPED_TRACE(std::string(d.name) + ", call " + std::to_string(n) + " of " +
+                         std::to_string(calls));
             const Tree before = resetDestination(d.destination);
             Tree complete = before;
             for (const auto& [rel, what] : snapshot(src()))
@@ -639,10 +648,11 @@ TEST_F(CopyFailures, AFailureAtEveryCallOfACopyGivesItsCodeAndLeavesNoPartOfIt) 
             FaultPlan::failCall(n, kCode);
             const int code = copy(src() / "Item", dst());
             if (code == 0) {
-                ASSERT_LT(FaultPlan::callsCounted(), n) << "a planned failure was lost";
+                ASSERT_EQ(n, calls + 1) << "a planned failure was lost";
                 EXPECT_EQ(snapshot(dst()), complete);
                 break;
             }
+            ASSERT_LE(n, calls) << "the copy failed with its every call made";
             EXPECT_EQ(code, kCode);
             // Under a real name, every entry is as it was or as the copy makes it,
             // never in between; a new folder appears whole or not at all.

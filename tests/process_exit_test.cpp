@@ -4,12 +4,12 @@
 // until it is answered, and the program then exits with status 1.
 
 #include "harness/ChildProcess.h"
+#include "harness/SanitizerOptions.h"
+#include "harness/Xvfb.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/XServer.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -19,20 +19,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using harness::ChildProcess;
-using testing_support::XServer;
 
 const std::string kInstaller = INSTALLER_EXECUTABLE;
-
-// The sanitizer build's options for a child on an X server, with two checks
-// left out that find only the X libraries' own ways, not the program's: the
-// leak check (Qt's xcb plugin and libxcb keep memory to the end on purpose)
-// and the strict string check (libxkbcommon-x11 copies names with strndup
-// from buffers that hold no terminating zero, which is allowed).
-std::string sanitizerOptionsForX() {
-    const char* options = std::getenv("ASAN_OPTIONS");
-    return std::string(options ? options : "") + (options && *options ? ":" : "") +
-           "detect_leaks=0:strict_string_checks=0";
-}
 
 std::string describe(int status) {
     if (WIFEXITED(status))
@@ -95,8 +83,7 @@ protected:
             std::vector<std::string>{kInstaller},
             harness::ChildOptions{.environment = {"DISPLAY=" + server.display(), "QT_QPA_PLATFORM=xcb",
                                                   "STARTUP_VOLUME_ROOT=" + volume.string(),
-                                                  "ASAN_OPTIONS=" + sanitizerOptionsForX(),
-                                                  "WAYLAND_DISPLAY"}});
+                                                  harness::SanitizerOptionsForX(), "WAYLAND_DISPLAY"}});
     }
 
     // A mapped window of the process, a dialog or not as asked, once there is
@@ -131,7 +118,7 @@ protected:
         EXPECT_EQ(describe(*status), "exit status 1");
     }
 
-    XServer server;
+    harness::Xvfb server;
     testing_support::TempFolder folder;
 };
 

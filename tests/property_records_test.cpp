@@ -1,4 +1,5 @@
-// The three property records, byte for byte against the design's tables,
+// The three property records (the window's, the button's and the label's),
+// byte for byte against their entries written out in tests/RecordTables.h,
 // and the string-constant form that carries them and every other text of
 // the window.
 
@@ -52,9 +53,9 @@ std::string hex(std::string_view bytes) {
 struct RecordCase {
     const char* name;
     std::string bytes;               // the record as built
-    const std::vector<Entry>* table; // the design's table
+    const std::vector<Entry>* table; // its entries, key, value and order, from RecordTables.h
     std::size_t entries;
-    std::size_t length; // 0: not given by the design
+    std::size_t length; // the record's length in bytes; 0: not checked
     Bytes image;        // the string constant
 };
 
@@ -81,7 +82,8 @@ TEST(PropertyRecords, EachRecordIsItsTableEncodedEntryAfterEntry) {
     }
 }
 
-// The design's own sample bytes, independent of any encoder.
+// Sample bytes of each record (an Int32, a Boolean, a colour, a String, the
+// least Int32), written out by hand, independent of any encoder.
 TEST(PropertyRecords, HoldTheSampleBytesOfTheDesign) {
     using namespace Window1::records;
     const std::string window = textOf(kWindow);

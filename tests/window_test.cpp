@@ -1,8 +1,9 @@
 // The installer window as a person meets it, on Qt's offscreen platform with
 // real widgets and real mouse events: its size, title and controls, the
 // whole action word centred in the button, the word it opens with, presses
-// that install and remove, the pointing hand, the button's two handlers,
-// and events that arrive once the window has gone.
+// that install and remove, a close request during a run, the pointing
+// hand, the button's two handlers, and events that arrive once the window
+// has gone.
 
 #include "app/Program.h"
 #include "framework/runtime/Exception.h"
@@ -19,6 +20,7 @@
 #include "framework/ui/WindowCode.h"
 #include "framework/ui/WindowList.h"
 #include "framework/ui/WindowWidget.h"
+#include "harness/WaitFor.h"
 #include "tests/RecordTables.h"
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/Raised.h"
@@ -28,13 +30,16 @@
 #include "window/Window1.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImage>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
@@ -62,8 +67,8 @@ std::vector<std::string> names(const std::vector<fw::String>& texts) {
 }
 
 // Window's record, as Window1's is built on it: its operations and events in
-// the design's order, and the window record's keys among its properties with
-// the types the record's values have.
+// the order of the framework's Window class (listed below), and the window
+// record's keys among its properties with the types the record's values have.
 TEST(WindowClassRecord, HoldsItsOperationsEventsAndPropertiesInOrder) {
     const fw::ClassRecord* w = fw::Window::Lookup();
     EXPECT_EQ(names(w->operationNames), (std::vector<std::string>{"Show",
@@ -380,6 +385,37 @@ TEST_F(InstallerWindow, KeepsRepaintingWhileARunCopies) {
     fw::SetBackgroundTaskObserverForTesting({});
     ASSERT_GE(calls, 2);
     EXPECT_EQ(paintedBetweenCalls, calls - 1);
+}
+
+// A close from the window system (the frame's close button) during a run
+// waits for the run's end: the run copies to its end with the window shown,
+// and then the window closes. Offscreen, the request comes as Qt's own close
+// event, with no X client message to catch first.
+TEST_F(InstallerWindow, AClosingDuringARunClosesTheWindowOnceTheRunIsOver) {
+    open();
+    const QPointer<QWidget> shown(&view());
+    int calls = 0, shownAfterTheClose = 0;
+    fw::SetBackgroundTaskObserverForTesting([&] {
+        if (calls++ == 0) {
+            // As the window system delivers a close request to the window.
+            QCloseEvent request;
+            QSpontaneKeyEvent::setSpontaneous(&request);
+            QCoreApplication::instance()->notify(native(), &request);
+        } else if (shown && shown->isVisible())
+            ++shownAfterTheClose;
+    });
+    press(kButtonCentre);
+    fw::SetBackgroundTaskObserverForTesting({});
+    ASSERT_GE(calls, 2) << "the run ended before its close request";
+    EXPECT_EQ(shownAfterTheClose, calls - 1) << "the window closed during the run";
+    EXPECT_EQ(sandbox().volumeTree(), sandbox().installedVolumeTree()) << "the run went to its end";
+    EXPECT_TRUE(harness::WaitFor(
+        [&] {
+            QCoreApplication::processEvents();
+            return !fw::GetImplicitWindow(fw::String("Window1.Window1"));
+        },
+        std::chrono::seconds(5)))
+        << "the window stayed open after the run";
 }
 
 TEST_F(InstallerWindow, TheWindowNotTheButtonTakesThePointingHandOnceThePointerEntersTheButton) {

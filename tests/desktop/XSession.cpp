@@ -46,23 +46,49 @@ std::vector<T> property(Display* d, Window w, Atom name, Atom type) {
 
 } // namespace
 
+namespace {
+
+// How each window manager of the table starts on a bare X server with no
+// session manager. xfwm4's compositor stays off, so that windows are drawn
+// straight to the screen, where the test reads them.
+std::vector<std::string> windowManagerCommand(const std::string& name) {
+    if (name == "openbox")
+        return {"openbox", "--sm-disable"};
+    if (name == "xfwm4")
+        return {"xfwm4", "--compositor=off", "--sm-client-disable"};
+    if (name == "metacity")
+        return {"metacity", "--replace", "--sm-disable"};
+    return {};
+}
+
+} // namespace
+
 std::unique_ptr<XSession> XSession::Start(const std::filesystem::path& home, std::string& whyNot) {
+    return Start(home, DesktopSetup{}, whyNot);
+}
+
+std::unique_ptr<XSession> XSession::Start(const std::filesystem::path& home, const DesktopSetup& setup,
+                                          std::string& whyNot) {
     if (!harness::OnPath("xdotool")) {
         whyNot = "xdotool is not installed (scripts/install-deps.sh installs it)";
         return nullptr;
     }
+    const std::vector<std::string> windowManager = windowManagerCommand(setup.windowManager);
+    if (windowManager.empty()) {
+        whyNot = "no window manager of the table is named " + setup.windowManager;
+        return nullptr;
+    }
     std::unique_ptr<XSession> s(new XSession);
     s->home_ = home;
-    s->server_ = std::make_unique<harness::Xvfb>(harness::XvfbOptions{
-        .logFolder = home, .windowManager = true, .windowManagerEnvironment = desktopVariables(home)});
+    s->setup_ = setup;
+    s->server_ = std::make_unique<harness::Xvfb>(
+        harness::XvfbOptions{.logFolder = home,
+                             .windowManager = windowManager,
+                             .windowManagerEnvironment = s->desktopVariables()});
     if (!s->server_->failure().empty()) {
         whyNot = s->server_->failure();
         return nullptr;
     }
-    // The test's own reference cursors come from the server's cursor font,
-    // as the installer's do (see environment()).
-    setenv("XCURSOR_PATH", (home / "no-cursor-themes").c_str(), 1);
-    unsetenv("XCURSOR_THEME");
     const std::string& name = s->server_->display();
     s->display_ = XOpenDisplay(name.c_str());
     int fixesEvent = 0, fixesError = 0, major = 5, minor = 0;
@@ -72,6 +98,8 @@ std::unique_ptr<XSession> XSession::Start(const std::filesystem::path& home, std
         return nullptr;
     }
     XSetErrorHandler(ignoreErrors);
+    // Clients answer a ping on the root window.
+    XSelectInput(s->display_, DefaultRootWindow(s->display_), StructureNotifyMask | SubstructureNotifyMask);
     return s;
 }
 
@@ -81,21 +109,20 @@ XSession::~XSession() {
 }
 
 std::vector<std::string> XSession::environment() const {
-    std::vector<std::string> variables = desktopVariables(home_);
+    std::vector<std::string> variables = desktopVariables();
     variables.insert(variables.begin(), "DISPLAY=" + server_->display());
     return variables;
 }
 
-std::vector<std::string> XSession::desktopVariables(const std::filesystem::path& home) {
-    // Without a cursor theme, Qt shows the server's own cursor shapes,
-    // which the test can compare with its own.
-    return {"HOME=" + home.string(),
-            "XDG_CONFIG_HOME=" + (home / "config").string(),
-            "XDG_CACHE_HOME=" + (home / "cache").string(),
-            "XCURSOR_PATH=" + (home / "no-cursor-themes").string(),
-            "XCURSOR_THEME",
-            "WAYLAND_DISPLAY",
-            "QT_QPA_PLATFORM=xcb"};
+std::vector<std::string> XSession::desktopVariables() const {
+    std::vector<std::string> variables{
+        "HOME=" + home_.string(), "XDG_CONFIG_HOME=" + (home_ / "config").string(),
+        "XDG_CACHE_HOME=" + (home_ / "cache").string(), "WAYLAND_DISPLAY", "QT_QPA_PLATFORM=xcb"};
+    // Without a cursor theme, clients show the server's own cursor shapes.
+    if (!setup_.systemCursorTheme)
+        variables.insert(variables.end(),
+                         {"XCURSOR_PATH=" + (home_ / "no-cursor-themes").string(), "XCURSOR_THEME"});
+    return variables;
 }
 
 unsigned long XSession::atom(const char* name) const {
@@ -120,6 +147,10 @@ void XSession::movePointer(int x, int y) const {
             return rootX == x && rootY == y;
         },
         std::chrono::seconds(2));
+}
+
+Box XSession::screen() const {
+    return placeOf(DefaultRootWindow(display_));
 }
 
 std::vector<WindowId> XSession::clientsOf(pid_t pid) const {
@@ -231,6 +262,46 @@ void XSession::requestClose(WindowId w) const {
                       {static_cast<long>(atom("WM_DELETE_WINDOW")), CurrentTime});
 }
 
+bool XSession::setStateAndWait(WindowId w, const char* state, bool on,
+                               std::chrono::milliseconds limit) const {
+    sendClientMessage(display_, DefaultRootWindow(display_),
+                      SubstructureRedirectMask | SubstructureNotifyMask, w, atom("_NET_WM_STATE"),
+                      {on ? 1 : 0, static_cast<long>(atom(state)), 0, 1});
+    return harness::WaitFor([&] { return hasState(w, state) == on; }, limit);
+}
+
+bool XSession::roundTrip(WindowId w, std::chrono::milliseconds limit) const {
+    static long pings = 0;
+    const Atom protocols = atom("WM_PROTOCOLS"), pingAtom = atom("_NET_WM_PING");
+    for (int round = 0; round < 2; ++round) {
+        const long ping = ++pings;
+        sendClientMessage(display_, w, NoEventMask, w, protocols,
+                          {static_cast<long>(pingAtom), ping, static_cast<long>(w)});
+        const bool answered = harness::WaitFor(
+            [&] {
+                XEvent e;
+                while (XCheckTypedWindowEvent(display_, DefaultRootWindow(display_), ClientMessage, &e))
+                    if (e.xclient.message_type == protocols &&
+                        static_cast<Atom>(e.xclient.data.l[0]) == pingAtom && e.xclient.data.l[1] == ping)
+                        return true;
+                return false;
+            },
+            limit);
+        if (!answered)
+            return false;
+    }
+    return true;
+}
+
+unsigned long XSession::pixelAt(WindowId w, int x, int y) const {
+    XImage* image = XGetImage(display_, w, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return 0;
+    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xffffff;
+    XDestroyImage(image);
+    return pixel;
+}
+
 CursorImage XSession::cursor() const {
     CursorImage out;
     if (XFixesCursorImage* image = XFixesGetCursorImage(display_)) {
@@ -244,15 +315,47 @@ CursorImage XSession::cursor() const {
     return out;
 }
 
+namespace {
+
+unsigned glyphOf(XSession::Shape shape) {
+    return shape == XSession::Shape::PointingHand        ? XC_hand2
+           : shape == XSession::Shape::OtherPointingHand ? XC_hand1
+                                                         : XC_left_ptr;
+}
+
+} // namespace
+
 CursorImage XSession::referenceCursor(Shape shape) {
+    if (!setup_.systemCursorTheme)
+        return fontCursor(shape);
+    // Xlib hands the cursor font's shapes to the cursor theme, as it does
+    // for every client.
+    const Cursor c = XCreateFontCursor(display_, glyphOf(shape));
+    const CursorImage image = shown(c);
+    XFreeCursor(display_, c);
+    return image;
+}
+
+CursorImage XSession::fontCursor(Shape shape) {
+    // The shape and its mask from two loads of the font, as no themed
+    // cursor is made: Xlib then leaves the glyphs to the server.
+    const Font shapeFont = XLoadFont(display_, "cursor"), maskFont = XLoadFont(display_, "cursor");
+    XColor black{}, white{};
+    white.red = white.green = white.blue = 0xffff;
+    const Cursor c =
+        XCreateGlyphCursor(display_, shapeFont, maskFont, glyphOf(shape), glyphOf(shape) + 1, &black, &white);
+    XUnloadFont(display_, shapeFont);
+    XUnloadFont(display_, maskFont);
+    const CursorImage image = shown(c);
+    XFreeCursor(display_, c);
+    return image;
+}
+
+CursorImage XSession::shown(unsigned long cursor) {
     const Window root = DefaultRootWindow(display_);
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
-    const unsigned glyph = shape == Shape::PointingHand        ? XC_hand2
-                           : shape == Shape::OtherPointingHand ? XC_hand1
-                                                               : XC_left_ptr;
-    const Cursor c = XCreateFontCursor(display_, glyph);
-    attributes.cursor = c;
+    attributes.cursor = cursor;
     const Window w = XCreateWindow(display_, root, 900, 650, 100, 100, 0, CopyFromParent, InputOutput,
                                    CopyFromParent, CWOverrideRedirect | CWCursor, &attributes);
     XMapRaised(display_, w);
@@ -261,14 +364,13 @@ CursorImage XSession::referenceCursor(Shape shape) {
     CursorImage image;
     harness::WaitFor(
         [&] {
-            const CursorImage now = cursor();
+            const CursorImage now = this->cursor();
             const bool steady = now == image && !now.pixels.empty();
             image = now;
             return steady;
         },
         std::chrono::seconds(2));
     XDestroyWindow(display_, w);
-    XFreeCursor(display_, c);
     XSync(display_, False);
     return image;
 }

@@ -2,10 +2,12 @@
 // A real X server of the test's own, with a window manager, and what a
 // test reads from it through Xlib: the windows of a process, their map
 // state, their properties as the window manager set them, the cursor the
-// server shows. Input goes through xdotool, as a person's would.
+// server shows, round trips through a client or the window manager. Input
+// goes through xdotool, as a person's would.
 
 #include "harness/Xvfb.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -33,11 +35,23 @@ struct CursorImage {
     bool operator==(const CursorImage&) const = default;
 };
 
+// How a session's desktop is set up: its window manager, and the cursors
+// its clients find.
+struct DesktopSetup {
+    std::string windowManager = "openbox"; // openbox, xfwm4 or metacity
+    // The system's cursor theme, as people have it. Without it the clients
+    // find no theme and show the server's cursor font.
+    bool systemCursorTheme = false;
+};
+
 class XSession {
 public:
-    // Xvfb on a free display and openbox on it; nil, with the reason in
-    // `whyNot`, when either cannot be started. `home` takes what openbox
-    // writes.
+    // Xvfb on a free display and the setup's window manager on it; nil,
+    // with the reason in `whyNot`, when either cannot be started. `home`
+    // takes what the window manager writes.
+    static std::unique_ptr<XSession> Start(const std::filesystem::path& home, const DesktopSetup& setup,
+                                           std::string& whyNot);
+    // The same with openbox and no cursor theme.
     static std::unique_ptr<XSession> Start(const std::filesystem::path& home, std::string& whyNot);
     ~XSession();
     XSession(const XSession&) = delete;
@@ -52,6 +66,8 @@ public:
     // has it there.
     void movePointer(int x, int y) const;
 
+    // The whole screen.
+    Box screen() const;
     // The windows the window manager manages for the process, oldest first.
     std::vector<WindowId> clientsOf(pid_t pid) const;
     WindowId transientFor(WindowId w) const;
@@ -70,11 +86,25 @@ public:
     void requestMaximize(WindowId w) const;
     // What the close button of the frame sends.
     void requestClose(WindowId w) const;
+    // Adds or removes a state of the window through the window manager, and
+    // waits (up to `limit`) until the window manager shows it has: it has
+    // then handled every request sent before. Whether it did.
+    bool setStateAndWait(WindowId w, const char* state, bool on, std::chrono::milliseconds limit) const;
+    // Pings the window's client as a window manager does, twice, and waits
+    // (up to `limit`) for each answer: the client has then handled every
+    // event sent to it before (Qt answers a ping as it reads it, and handles
+    // the input read with it before it reads the next). Whether it answered.
+    bool roundTrip(WindowId w, std::chrono::milliseconds limit) const;
+    // The colour (0xRRGGBB) of a point of the window's own area.
+    unsigned long pixelAt(WindowId w, int x, int y) const;
     CursorImage cursor() const;
-    // The server's own cursors, as a window of the test's shows them; for
-    // comparing with what a client shows.
+    // The cursors a client of this session shows for these shapes, as a
+    // window of the test's shows them: the system theme's in a session with
+    // it, the server's cursor font's otherwise.
     enum class Shape { PointingHand, OtherPointingHand, Arrow };
     CursorImage referenceCursor(Shape shape);
+    // The server's cursor font's shape, whatever the theme.
+    CursorImage fontCursor(Shape shape);
 
     // From now on the session hears of the window's unmapping.
     void watch(WindowId w);
@@ -86,10 +116,13 @@ private:
     XSession() = default;
     unsigned long atom(const char* name) const;
     // environment() but DISPLAY: what the window manager needs as well.
-    static std::vector<std::string> desktopVariables(const std::filesystem::path& home);
+    std::vector<std::string> desktopVariables() const;
+    // The image of a cursor shown by a window of the test's under the pointer.
+    CursorImage shown(unsigned long cursor);
 
     std::unique_ptr<harness::Xvfb> server_;
     std::filesystem::path home_;
+    DesktopSetup setup_;
     ::_XDisplay* display_ = nullptr;
 };
 

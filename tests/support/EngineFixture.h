@@ -28,8 +28,9 @@ namespace testing_support {
 // A snapshot() of a tree: relative path -> "d", "l:target" or "f:contents".
 using Tree = std::map<std::string, std::string>;
 
-// The names the installer knows, written out as the design's tables give them
-//, independently of the engine's catalogue.
+// The names the installer knows (the application, the keyboard bundle, the
+// fonts folder and their files), written out here independently of the
+// engine's catalogue.
 inline constexpr const char* kApplicationBundleName = "Quorvan Keyboard Installer.app";
 inline constexpr const char* kExecutableName = "Quorvan Keyboard Installer";
 inline constexpr const char* kKeyboardBundleName = "Skelvanta.bundle";

@@ -16,7 +16,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -211,12 +210,13 @@ TEST(VolumeGoesAway, TheRunEndsAtTheNextLookForItWithNothingMoreDone) {
         });
         if (c.when == When::DuringKeyboardCopy) {
             fw::SetFileWorkPump([] { goAway(); });
-            std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the pump is due
+            fw::SetFileWorkPumpIntervalForTesting(std::chrono::milliseconds(0)); // due at the first chance
         }
         const Tree before = sb.volumeTree();
 
         EXPECT_EQ(raisedBy([&] { installer::install(sb.window()); }), "NilObjectException");
         fw::SetFileWorkPump(nullptr);
+        fw::SetFileWorkPumpIntervalForTesting(fw::kFileWorkPumpInterval);
         ASSERT_TRUE(fs::exists(gone));
         const Tree left = testing_support::snapshot(gone);
         fs::rename(gone, sb.volume());
