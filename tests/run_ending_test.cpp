@@ -9,11 +9,11 @@
 #include "framework/files/FileRun.h"
 #include "framework/files/FileSystem.h"
 #include "harness/WaitFor.h"
+#include "harness/Xvfb.h"
 #include "install/Install.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/FileCallKillSwitch.h"
 #include "tests/support/ProgramChild.h"
-#include "tests/support/XServer.h"
 
 #include <algorithm>
 #include <csignal>
@@ -125,7 +125,7 @@ TEST_F(RunEnding, ASignalOutsideARunClosesTheWindowAndTheProgramEndsAsAfterAClos
 }
 
 TEST_F(RunEnding, TheXServerGoingAwayInTheMiddleOfACopyLeavesNoStaging) {
-    testing_support::XServer server;
+    harness::Xvfb server;
     if (!server.failure().empty())
         GTEST_SKIP() << "no X server for this test: " << server.failure();
     const std::unique_ptr<ProgramChild> program =

@@ -1,11 +1,11 @@
 #include "tests/support/ProgramChild.h"
 
 #include "framework/files/FolderItem.h"
+#include "harness/SanitizerOptions.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempFolder.h"
 
 #include <atomic>
-#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <sys/wait.h>
@@ -13,17 +13,6 @@
 
 namespace testing_support {
 namespace {
-
-// The sanitizer build's options for a child that runs Qt, with two checks
-// left out that find only the libraries' own ways, not the program's: the
-// leak check (Qt and libxcb keep memory to the end on purpose) and the strict
-// string check (libxkbcommon-x11 copies names with strndup from buffers that
-// hold no terminating zero, which is allowed).
-std::string sanitizerOptionsForQt() {
-    const char* options = std::getenv("ASAN_OPTIONS");
-    return std::string(options ? options : "") + (options && *options ? ":" : "") +
-           "detect_leaks=0:strict_string_checks=0";
-}
 
 std::atomic<int> childrenStarted{0};
 
@@ -36,7 +25,7 @@ ProgramChild::ProgramChild(const EngineSandbox& sandbox, const ProgramChildOptio
         told_ = told[0];
     std::vector<std::string> environment = {
         "QT_QPA_PLATFORM=offscreen",
-        "ASAN_OPTIONS=" + sanitizerOptionsForQt(),
+        harness::SanitizerOptionsForX(),
         "STARTUP_VOLUME_ROOT=" + sandbox.volume().string(),
         "PROGRAM_CHILD_APPLICATION_FILE=" + fw::ApplicationFile().string(),
         "PROGRAM_CHILD_HOLD_PIECE=" + std::to_string(options.holdPiece),
