@@ -22,6 +22,8 @@ struct XvfbOptions {
     bool windowManager = false;
     // The window manager's environment changes (DISPLAY is set for it).
     std::vector<std::string> windowManagerEnvironment{};
+    // More arguments for the server (-auth FILE, -maxclients N, ...).
+    std::vector<std::string> serverArguments{};
 };
 
 class Xvfb {
@@ -36,6 +38,8 @@ public:
     const std::string& failure() const noexcept { return failure_; }
     // ":N", for DISPLAY.
     const std::string& display() const noexcept { return display_; }
+    // The server's process id, for a test that stops and resumes it.
+    pid_t serverPid() const noexcept { return server_ ? server_->pid() : -1; }
 
 private:
     void startServer(const XvfbOptions& options);

@@ -7,6 +7,7 @@
 #include "framework/runtime/Exception.h"
 
 #include <cstdint>
+#include <string>
 
 namespace fw {
 
@@ -26,6 +27,9 @@ void RunFrameworkInitialization(CodeRef entry);
 
 // The framework's external classes; this framework has none to set up.
 void RuntimeInitExternalClasses();
+
+// The one line that reports an exception of that class and message.
+std::string UnhandledReportLine(const std::string& className, const std::string& message);
 
 // Writes the exception's class and message to standard error and, when the
 // application has a display, shows them in a message box; then returns.
