@@ -1,6 +1,8 @@
 #include "framework/ui/InputRun.h"
 
+#include "framework/ui/BusyCursor.h"
 #include "framework/ui/CloseRequests.h"
+#include "framework/ui/HeldInput.h"
 
 #include <QTimer>
 #include <utility>
@@ -22,6 +24,8 @@ void closeSoon(QWidget* window) {
 
 InputRun::InputRun(QWidget* window) : outer_(innermost) {
     WatchCloseRequests();
+    if (depth == 0)
+        BusyCursorRunBegan();
     ++depth;
     innermost = window;
 }
@@ -30,6 +34,8 @@ InputRun::~InputRun() {
     innermost = outer_;
     if (--depth > 0)
         return;
+    BusyCursorRunEnded();
+    DeliverHeldInputAfterRun();
     for (const QPointer<QWidget>& w : std::exchange(closeWhenOver, {}))
         if (w)
             closeSoon(w);

@@ -3,13 +3,14 @@
 #include "framework/runtime/FileTypeRegistry.h"
 #include "framework/runtime/Trace.h"
 #include "framework/ui/Application.h"
+#include "framework/ui/BoxDialog.h"
 #include "framework/ui/DisplayRequirement.h"
 #include "framework/ui/EventLoop.h"
 #include "framework/ui/System.h"
 
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <cstdio>
+#include <new>
 #include <string>
 
 namespace fw {
@@ -63,9 +64,12 @@ void RuntimeUnhandledException(const Ref<RuntimeException>& e) {
     unhandledReported = true;
     const std::string text = UnhandledReportLine(className, e ? e->message().str() : std::string());
     std::fprintf(stderr, "%s\n", text.c_str());
-    if (hasDisplay()) {
-        QMessageBox box(QMessageBox::Critical, QString(), QString::fromStdString(text), QMessageBox::Ok);
-        box.exec();
+    if (!hasDisplay())
+        return;
+    try {
+        ShowBoxDialog(QString::fromStdString(text));
+    } catch (const std::bad_alloc&) {
+        // The report stands on standard error; there is no memory to show it.
     }
 }
 
