@@ -6,7 +6,9 @@
 #include "framework/ui/WindowWidget.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QMessageBox>
+#include <QWindow>
 #include <memory>
 
 namespace fw {
@@ -40,11 +42,52 @@ std::unique_ptr<QMessageBox> makeBox(const QString& text, QWidget* owner) {
     return box;
 }
 
+bool isInput(QEvent::Type t) {
+    switch (t) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Wheel:
+    case QEvent::Close:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A person's input to any window but the box's is dropped while the box is
+// up, as the box's modality would drop it.
+class InputOnlyForTheBox : public QObject {
+public:
+    explicit InputOnlyForTheBox(QWidget& box) : box_(box) { qApp->installEventFilter(this); }
+    ~InputOnlyForTheBox() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* target, QEvent* e) override {
+        if (!e->spontaneous() || !isInput(e->type()))
+            return false;
+        if (auto* w = qobject_cast<QWidget*>(target))
+            return w->window() != &box_;
+        if (auto* w = qobject_cast<QWindow*>(target))
+            return w != box_.windowHandle();
+        return false;
+    }
+
+private:
+    QWidget& box_;
+};
+
 // While the person works in another program, the box shows over its window
 // without taking the keyboard from them (a key typed there would answer
-// it); the window asks for their attention, and the box takes the focus
-// once they come back to the installer.
+// it), and the window asks for their attention. Qt asks the window manager
+// to activate every modal window it shows, so this box is not one: it has
+// a loop of its own and keeps input from the other windows itself. It takes
+// the focus once the person comes back to the installer.
 void waitForThePerson(QMessageBox& box, QWidget* owner) {
+    box.setWindowModality(Qt::NonModal);
     box.setAttribute(Qt::WA_ShowWithoutActivating);
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &box, [&box](Qt::ApplicationState s) {
         if (s == Qt::ApplicationActive) {
@@ -52,8 +95,13 @@ void waitForThePerson(QMessageBox& box, QWidget* owner) {
             box.activateWindow();
         }
     });
+    const InputOnlyForTheBox blocked(box);
+    QEventLoop loop;
+    QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
+    box.show();
     if (owner)
         QApplication::alert(owner);
+    loop.exec();
 }
 
 } // namespace
@@ -61,13 +109,17 @@ void waitForThePerson(QMessageBox& box, QWidget* owner) {
 void ShowBoxDialog(const QString& text) {
     BusyCursorBoxShown();
     std::unique_ptr<QMessageBox> box;
+    QWidget* owner = nullptr;
     CallIntoQt([&] {
-        QWidget* owner = boxOwner();
+        owner = boxOwner();
         box = makeBox(text, owner);
-        if (!QApplication::activeWindow())
+    });
+    CallIntoQt([&] {
+        if (QApplication::activeWindow())
+            box->exec();
+        else
             waitForThePerson(*box, owner);
     });
-    CallIntoQt([&] { box->exec(); });
 }
 
 } // namespace fw

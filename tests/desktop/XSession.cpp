@@ -250,6 +250,7 @@ CursorImage XSession::referenceCursor(Shape shape) {
     attributes.override_redirect = True;
     const unsigned glyph = shape == Shape::PointingHand        ? XC_hand2
                            : shape == Shape::OtherPointingHand ? XC_hand1
+                           : shape == Shape::Busy              ? XC_watch
                                                                : XC_left_ptr;
     const Cursor c = XCreateFontCursor(display_, glyph);
     attributes.cursor = c;

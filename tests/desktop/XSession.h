@@ -73,7 +73,7 @@ public:
     CursorImage cursor() const;
     // The server's own cursors, as a window of the test's shows them; for
     // comparing with what a client shows.
-    enum class Shape { PointingHand, OtherPointingHand, Arrow };
+    enum class Shape { PointingHand, OtherPointingHand, Arrow, Busy };
     CursorImage referenceCursor(Shape shape);
 
     // From now on the session hears of the window's unmapping.
