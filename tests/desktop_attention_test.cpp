@@ -268,7 +268,9 @@ protected:
 };
 
 // Each time: a press, its run's box answered, and the window's close
-// requested the moment the box is gone; the installer must end.
+// requested around the run's end (before its box, with the box's answer,
+// or the moment the box is gone); the installer must end without any more
+// input.
 TEST_F(NoWindowManager, ACloseRequestedJustAsARunEndsIsNeverLost) {
     constexpr int kTries = 50;
     int lost = 0;
@@ -285,11 +287,27 @@ TEST_F(NoWindowManager, ACloseRequestedJustAsARunEndsIsNeverLost) {
                                          std::to_string(kButtonCentreX), std::to_string(kButtonCentreY),
                                          "click", "1"},
                                         environment()));
+        if (attempt % 4 == 3) // the window's close as the run ends, before its box
+            display_->requestClose(window);
         const WindowId box = awaitWindow(installer.pid(), true);
         ASSERT_NE(box, kNoWindow) << "the run did not report";
-        display_->requestClose(box);
-        ASSERT_TRUE(harness::WaitFor([&] { return !display_->viewable(box); }, 10s, 0ms));
-        display_->requestClose(window);
+        switch (attempt % 4) {
+        case 0: // the window's close first, the box's right behind it
+            display_->requestClose(window);
+            display_->requestClose(box);
+            break;
+        case 1: // the box's close, the window's right behind it
+            display_->requestClose(box);
+            display_->requestClose(window);
+            break;
+        case 3:
+            display_->requestClose(box);
+            break;
+        default: // the window's close once the box has gone
+            display_->requestClose(box);
+            ASSERT_TRUE(harness::WaitFor([&] { return !display_->viewable(box); }, 10s, 0ms));
+            display_->requestClose(window);
+        }
         const std::optional<int> status = installer.waitFor(5s);
         if (!status) {
             ++lost;
