@@ -223,6 +223,7 @@ TEST(ProcessExit, AStartUpThatCannotShowTheWindowSaysWhyInOneLineAndExitsWithSta
         }
         testing_support::TempFolder volume;
         environment.push_back("STARTUP_VOLUME_ROOT=" + volume.path().string());
+        environment.push_back("ASAN_OPTIONS=" + sanitizerOptionsForX());
         const auto started = std::chrono::steady_clock::now();
         ChildProcess installer({kInstaller}, {.environment = environment});
         ASSERT_TRUE(installer.started());
