@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,14 +50,22 @@ std::string cause(const QString& last) {
            "xvfb-run";
 }
 
+// Qt cannot go on: the program reports and ends, as Qt's way out would be
+// an abort or a wait for ever.
+[[noreturn]] void endWith(const std::string& className, const std::string& message) {
+    std::fprintf(stderr, "%s\n", UnhandledReportLine(className, message).c_str());
+    RuntimeExit();
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
 void handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type == QtFatalMsg) {
-        // Qt would abort on return; the program reports and ends instead.
-        std::fprintf(stderr, "%s\n", UnhandledReportLine("RuntimeException", cause(text)).c_str());
-        RuntimeExit();
-        std::fflush(stderr);
-        std::_Exit(1);
-    }
+    if (type == QtFatalMsg)
+        endWith("RuntimeException", cause(text));
+    // Qt waits for ever on a thread of its own that did not start, which
+    // happens when memory runs out.
+    if (text.startsWith(QLatin1String("QThread::start: Thread creation error")))
+        endWith("std::bad_alloc", "a thread of Qt's could not start (" + text.toStdString() + ")");
     if (starting) {
         held.push_back({type, context.category ? context.category : "", text});
         return;
@@ -66,10 +76,27 @@ void handle(QtMsgType type, const QMessageLogContext& context, const QString& te
         std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
+// An exception that nothing can take, in a frame that cannot pass it on
+// (Qt's own threads and callbacks, when memory runs out): reported as the
+// program reports any, instead of the abort.
+[[noreturn]] void reportTerminate() {
+    try {
+        if (std::exception_ptr e = std::current_exception())
+            std::rethrow_exception(e);
+    } catch (const std::bad_alloc& e) {
+        endWith("std::bad_alloc", e.what());
+    } catch (const std::exception& e) {
+        endWith("std::exception", e.what());
+    } catch (...) {
+    }
+    endWith("RuntimeException", "the program could not go on");
+}
+
 } // namespace
 
 void StartDisplayPlatform(const std::function<void()>& makeApplication) {
     qtOwn = qInstallMessageHandler(handle);
+    std::set_terminate(&reportTerminate);
     starting = true;
     makeApplication();
     starting = false;
