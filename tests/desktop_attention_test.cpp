@@ -268,9 +268,9 @@ protected:
 };
 
 // Each time: a press, its run's box answered, and the window's close
-// requested around the run's end (before its box, with the box's answer,
-// or the moment the box is gone); the installer must end without any more
-// input.
+// requested around the run's end (before its box, with the box's answer by
+// a close or by Return, or the moment the box is gone); the installer must
+// end without any more input.
 TEST_F(NoWindowManager, ACloseRequestedJustAsARunEndsIsNeverLost) {
     constexpr int kTries = 50;
     int lost = 0;
@@ -287,11 +287,11 @@ TEST_F(NoWindowManager, ACloseRequestedJustAsARunEndsIsNeverLost) {
                                          std::to_string(kButtonCentreX), std::to_string(kButtonCentreY),
                                          "click", "1"},
                                         environment()));
-        if (attempt % 4 == 3) // the window's close as the run ends, before its box
+        if (attempt % 5 == 3) // the window's close as the run ends, before its box
             display_->requestClose(window);
         const WindowId box = awaitWindow(installer.pid(), true);
         ASSERT_NE(box, kNoWindow) << "the run did not report";
-        switch (attempt % 4) {
+        switch (attempt % 5) {
         case 0: // the window's close first, the box's right behind it
             display_->requestClose(window);
             display_->requestClose(box);
@@ -302,6 +302,11 @@ TEST_F(NoWindowManager, ACloseRequestedJustAsARunEndsIsNeverLost) {
             break;
         case 3:
             display_->requestClose(box);
+            break;
+        case 4: // the box answered with Return, the window's close right behind
+            ASSERT_TRUE(harness::RunCommand(
+                {"xdotool", "windowfocus", "--sync", std::to_string(box), "key", "Return"}, environment()));
+            display_->requestClose(window);
             break;
         default: // the window's close once the box has gone
             display_->requestClose(box);
