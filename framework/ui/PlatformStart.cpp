@@ -50,22 +50,15 @@ std::string cause(const QString& last) {
            "xvfb-run";
 }
 
-// Qt cannot go on: the program reports and ends, as Qt's way out would be
-// an abort or a wait for ever.
-[[noreturn]] void endWith(const std::string& className, const std::string& message) {
-    std::fprintf(stderr, "%s\n", UnhandledReportLine(className, message).c_str());
-    RuntimeExit();
-    std::fflush(stderr);
-    std::_Exit(1);
-}
-
 void handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    // Qt would abort on return from a fatal message; the program reports and
+    // ends instead.
     if (type == QtFatalMsg)
-        endWith("RuntimeException", cause(text));
+        EndWithReport(UnhandledReportLine("RuntimeException", cause(text)));
     // Qt waits for ever on a thread of its own that did not start, which
     // happens when memory runs out.
     if (text.startsWith(QLatin1String("QThread::start: Thread creation error")))
-        endWith("std::bad_alloc", "a thread of Qt's could not start (" + text.toStdString() + ")");
+        EndWithReport(kOutOfMemoryReport);
     if (starting) {
         held.push_back({type, context.category ? context.category : "", text});
         return;
@@ -83,13 +76,17 @@ void handle(QtMsgType type, const QMessageLogContext& context, const QString& te
     try {
         if (std::exception_ptr e = std::current_exception())
             std::rethrow_exception(e);
-    } catch (const std::bad_alloc& e) {
-        endWith("std::bad_alloc", e.what());
-    } catch (const std::exception& e) {
-        endWith("std::exception", e.what());
+    } catch (const std::bad_alloc&) {
+        EndWithReport(kOutOfMemoryReport);
     } catch (...) {
+        try {
+            const Ref<RuntimeException> e = CaughtException();
+            EndWithReport(UnhandledReportLine(e->className(), e->message().str()));
+        } catch (...) {
+            EndWithReport(kOutOfMemoryReport);
+        }
     }
-    endWith("RuntimeException", "the program could not go on");
+    EndWithReport(UnhandledReportLine("RuntimeException", "the program could not go on"));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "framework/ui/QtCall.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "framework/ui/RuntimeLifecycle.h"
+
 #include <memory>
 #include <new>
 #include <utility>
@@ -25,9 +25,7 @@ void releaseReserve() {
         reserveSpent = true;
         return;
     }
-    std::fputs("Unhandled std::bad_alloc: std::bad_alloc\n", stderr);
-    std::fflush(stderr);
-    std::_Exit(1);
+    EndWithReport(kOutOfMemoryReport);
 }
 
 class ReserveInPlace {

@@ -10,13 +10,16 @@
 
 #include <QGuiApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <string>
+#include <thread>
 
 namespace fw {
 namespace {
 
 bool unhandledReported = false;
+std::thread::id runtimeThread;
 
 bool hasDisplay() {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -31,6 +34,7 @@ bool hasDisplay() {
 void RuntimeInit() {
     Trace("RuntimeInit");
     unhandledReported = false;
+    runtimeThread = std::this_thread::get_id();
 }
 
 std::int32_t RuntimeExit() {
@@ -56,6 +60,15 @@ void RuntimeInitExternalClasses() {
 
 std::string UnhandledReportLine(const std::string& className, const std::string& message) {
     return "Unhandled " + className + (message.empty() ? "" : ": " + message);
+}
+
+void EndWithReport(std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+    if (std::this_thread::get_id() == runtimeThread)
+        RuntimeExit();
+    std::_Exit(1);
 }
 
 void RuntimeUnhandledException(const Ref<RuntimeException>& e) {
