@@ -78,10 +78,10 @@ protected:
     fs::path volume() const { return folder_ / "volume"; }
     fs::path log() const { return folder_ / "installer.log"; }
 
-    // The installer with a long copy to make, its window shown.
-    void startLongRun() {
+    // The installer, with a long copy to make unless `shortRun`, its window shown.
+    void startLongRun(bool shortRun = false) {
         const fs::path executable = desktop::MakeInstallerBundle(folder_ / "Quorvan Keyboard Installer.app",
-                                                                 kLongRunFonts, kFontBytes);
+                                                                 shortRun ? 0 : kLongRunFonts, kFontBytes);
         installer_ = std::make_unique<harness::ChildProcess>(
             std::vector<std::string>{executable.string()},
             harness::ChildOptions{.environment =
@@ -231,6 +231,32 @@ TEST_F(Attention, ALongRunShowsTheBusyCursorAndThePointingHandComesBackAfterItsB
     moveToButton();
     EXPECT_TRUE(harness::WaitFor([&] { return showsPointingHand(); }, 5s)) << "the hand did not come back";
     EXPECT_NE(session_->cursor(), busy_);
+}
+
+// The report of an exception is the message boxes' dialog: it belongs to
+// the installer's window, its title is blank (nothing for a frame to cut
+// short), and it asks for a close button only.
+TEST_F(Attention, TheExceptionReportIsTheDialogOfTheWindowThatMessageBoxesAre) {
+    startLongRun(true);
+    // The volume goes; the press's run finds it gone and raises.
+    fs::remove_all(volume());
+    pressTheButton();
+    const WindowId box = awaitClient(*installer_, true, 30s);
+    ASSERT_NE(box, kNoWindow) << "no report box, or one that belongs to no window";
+    EXPECT_EQ(session_->transientFor(box), window_);
+    EXPECT_EQ(session_->title(box).find_first_not_of(' '), std::string::npos) << session_->title(box);
+    // The Motif hints' functions, then decorations: a close, no minimize or maximize.
+    constexpr unsigned long kAll = 1, kMinimize = 8, kMaximize = 16, kClose = 32;
+    constexpr unsigned long kAllDecorations = 1, kMinimizeButton = 32, kMaximizeButton = 64;
+    const std::vector<unsigned long> motif = session_->motifHints(box);
+    ASSERT_GE(motif.size(), 3u);
+    EXPECT_EQ(motif[1] & (kAll | kMinimize | kMaximize), 0u) << motif[1];
+    EXPECT_NE(motif[1] & kClose, 0u) << motif[1];
+    EXPECT_EQ(motif[2] & (kAllDecorations | kMinimizeButton | kMaximizeButton), 0u) << motif[2];
+    session_->requestClose(box);
+    const std::optional<int> status = installer_->waitFor(15s);
+    ASSERT_TRUE(status) << "the answered report did not let the program end";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "status " << *status;
 }
 
 // Without a window manager: the installer's top-level windows are the
