@@ -73,16 +73,22 @@ public:
 class StoppedServer : public ServerInState {
 public:
     std::vector<std::string> environment() override {
-        if (!server_.failure().empty() || ::kill(server_.serverPid(), SIGSTOP) != 0) {
+        if (!server_.failure().empty() || server_.serverPid() <= 0 ||
+            ::kill(server_.serverPid(), SIGSTOP) != 0) {
             failure = "no X server to stop: " + server_.failure();
             return {};
         }
+        stopped_ = true;
         return {"DISPLAY=" + server_.display()};
     }
-    ~StoppedServer() override { ::kill(server_.serverPid(), SIGCONT); }
+    ~StoppedServer() override {
+        if (stopped_)
+            ::kill(server_.serverPid(), SIGCONT);
+    }
 
 private:
     harness::Xvfb server_;
+    bool stopped_ = false;
 };
 
 // An Xvfb that wants one cookie, and an authority file that holds another.
