@@ -53,10 +53,10 @@ void Xvfb::startServer(const XvfbOptions& options) {
     // line it writes once it accepts clients.
     ChildOptions spawn = outputTo(options.logFolder, "xvfb.log");
     spawn.descriptor3 = ends[1];
-    server_ = std::make_unique<ChildProcess>(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen",
-                                                                      "0", options.screen, "-nolisten", "tcp",
-                                                                      "-noreset"},
-                                             spawn);
+    std::vector<std::string> argv{"Xvfb",         "-displayfd", "3",   "-screen", "0",
+                                  options.screen, "-nolisten",  "tcp", "-noreset"};
+    argv.insert(argv.end(), options.serverArguments.begin(), options.serverArguments.end());
+    server_ = std::make_unique<ChildProcess>(argv, spawn);
     close(ends[1]);
     const std::string number = server_->started() ? ReadLine(ends[0], kStartLimit) : "";
     close(ends[0]);

@@ -26,6 +26,8 @@ struct XvfbOptions {
     std::vector<std::string> windowManager{};
     // The window manager's environment changes (DISPLAY is set for it).
     std::vector<std::string> windowManagerEnvironment{};
+    // More arguments for the server (-auth FILE, -maxclients N, ...).
+    std::vector<std::string> serverArguments{};
 };
 
 class Xvfb {

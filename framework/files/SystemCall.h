@@ -1,7 +1,7 @@
 #pragma once
 // The file services' own view of the system calls they make: an owned
 // descriptor, and one way to turn a call's outcome into an error code.
-// Internal to framework/files; nothing outside it includes this header.
+// Internal to the framework; nothing outside it includes this header.
 
 #include <cerrno>
 #include <fcntl.h>

@@ -4,6 +4,7 @@
 #include "framework/runtime/Trace.h"
 #include "framework/ui/EndingSignals.h"
 #include "framework/ui/EventLoopTesting.h"
+#include "framework/ui/PlatformStart.h"
 
 #include <QApplication>
 #include <QThread>
@@ -31,7 +32,8 @@ void EnsureGuiApplication() {
     static int argc = 1;
     static char name[] = "Quorvan Keyboard Installer";
     static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv); // lives until the process ends; Qt reaches it as qApp
+    // Lives until the process ends; Qt reaches it as qApp.
+    StartDisplayPlatform([] { new QApplication(argc, argv); });
     // A long copy lets the window repaint; it delivers no user input, so no
     // press can start a second run inside a run.
     SetFileWorkPump([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });

@@ -1,7 +1,9 @@
 #include "framework/ui/InputRun.h"
 
 #include "framework/files/FileRun.h"
+#include "framework/ui/BusyCursor.h"
 #include "framework/ui/CloseRequests.h"
+#include "framework/ui/HeldInput.h"
 
 #include <QTimer>
 #include <utility>
@@ -23,8 +25,10 @@ void closeSoon(QWidget* window) {
 
 InputRun::InputRun(QWidget* window) : outer_(innermost) {
     WatchCloseRequests();
-    if (depth == 0)
+    if (depth == 0) {
         BeginFileRun();
+        BusyCursorRunBegan();
+    }
     ++depth;
     innermost = window;
 }
@@ -34,6 +38,8 @@ InputRun::~InputRun() {
     if (--depth > 0)
         return;
     EndFileRun();
+    BusyCursorRunEnded();
+    DeliverHeldInputAfterRun();
     for (const QPointer<QWidget>& w : std::exchange(closeWhenOver, {}))
         if (w)
             closeSoon(w);

@@ -7,6 +7,8 @@
 #include "framework/runtime/Exception.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace fw {
 
@@ -27,6 +29,16 @@ void RunFrameworkInitialization(CodeRef entry);
 
 // The framework's external classes; this framework has none to set up.
 void RuntimeInitExternalClasses();
+
+// The one line that reports an exception of that class and message.
+std::string UnhandledReportLine(const std::string& className, const std::string& message);
+// The line for running out of memory, made without allocating.
+inline constexpr std::string_view kOutOfMemoryReport = "Unhandled std::bad_alloc: std::bad_alloc";
+
+// For where Qt cannot go on and no exception can be passed on: writes
+// `line` to standard error, shuts the runtime down when called on the
+// thread that initialised it, and ends the process with status 1.
+[[noreturn]] void EndWithReport(std::string_view line);
 
 // Writes the exception's class and message to standard error and, when the
 // application has a display, shows them in a message box; then returns.

@@ -107,15 +107,20 @@ protected:
     void paintEvent(QPaintEvent* e) override {
         QPainter painter(this);
         Graphics::Painter surface{painter};
-        const Ref<Graphics> g = make<Graphics>(&surface);
-        g->setClassRecord(Graphics::Lookup());
         const QRect r = e->rect();
         onWindow([&](Window& w) {
+            // Made here, so that running out of memory for it is caught too.
+            const Ref<Graphics> g = make<Graphics>(&surface);
+            g->setClassRecord(Graphics::Lookup());
+            // The surface goes with this event, whatever a handler does.
+            struct EndPaint {
+                Graphics& g;
+                ~EndPaint() { g.endPaint(); }
+            } const ending{*g};
             WindowOperation<op::DrawBackground>(w, WindowOp::DrawBackground)(&w, g, r.x(), r.y(), r.width(),
                                                                              r.height(), 0, 0);
             WindowOperation<op::Paint>(w, WindowOp::Paint)(&w, g);
         });
-        g->endPaint();
     }
     void mousePressEvent(QMouseEvent* e) override {
         const QPoint p = e->position().toPoint();

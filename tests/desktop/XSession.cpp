@@ -320,6 +320,7 @@ namespace {
 unsigned glyphOf(XSession::Shape shape) {
     return shape == XSession::Shape::PointingHand        ? XC_hand2
            : shape == XSession::Shape::OtherPointingHand ? XC_hand1
+           : shape == XSession::Shape::Busy              ? XC_watch
                                                          : XC_left_ptr;
 }
 

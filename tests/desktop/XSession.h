@@ -101,7 +101,7 @@ public:
     // The cursors a client of this session shows for these shapes, as a
     // window of the test's shows them: the system theme's in a session with
     // it, the server's cursor font's otherwise.
-    enum class Shape { PointingHand, OtherPointingHand, Arrow };
+    enum class Shape { PointingHand, OtherPointingHand, Arrow, Busy };
     CursorImage referenceCursor(Shape shape);
     // The server's cursor font's shape, whatever the theme.
     CursorImage fontCursor(Shape shape);
