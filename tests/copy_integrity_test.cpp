@@ -11,6 +11,7 @@
 #include "framework/files/LinkFreeWalk.h"
 #include "framework/ui/RuntimeLifecycle.h"
 #include "harness/WaitFor.h"
+#include "tests/support/CopyFixture.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -65,26 +66,7 @@ mode_t modeOf(const fs::path& path) {
     return st.st_mode;
 }
 
-class CopyIntegrity : public ::testing::Test {
-protected:
-    void SetUp() override {
-        fs::create_directories(src());
-        fs::create_directories(dst());
-    }
-    void TearDown() override { FaultPlan::clear(); }
-
-    fs::path src() const { return tmp / "src"; }
-    fs::path dst() const { return tmp / "dst"; }
-
-    // Copies the entry at `from` into `into`; the copy's LastErrorCode.
-    static int copy(const fs::path& from, const fs::path& into) {
-        Ref<FolderItem> item = FolderItem::at(from);
-        item->CopyFileTo(FolderItem::at(into));
-        return item->LastErrorCode();
-    }
-
-    TempFolder tmp;
-};
+using CopyIntegrity = testing_support::CopyFixture;
 
 // Larger than the read/write loop's buffer, and not a multiple of it.
 const std::string kBig = patterned(1024 * 1024 + 7);

@@ -8,6 +8,7 @@
 #include "framework/files/WorkPump.h"
 #include "framework/runtime/ClassRecord.h"
 #include "framework/runtime/Exception.h"
+#include "tests/support/CopyFixture.h"
 #include "tests/support/Raised.h"
 #include "tests/support/TempFolder.h"
 
@@ -140,26 +141,7 @@ void layBundle(const fs::path& root, const fs::path& outsideFolder) {
     ageTree(root);
 }
 
-class Files : public ::testing::Test {
-protected:
-    void SetUp() override {
-        fs::create_directories(src());
-        fs::create_directories(dst());
-    }
-    void TearDown() override { FaultPlan::clear(); }
-
-    fs::path src() const { return tmp / "src"; }
-    fs::path dst() const { return tmp / "dst"; }
-
-    // Copies the entry at `from` into `into`; the copy's LastErrorCode.
-    static int copy(const fs::path& from, const fs::path& into) {
-        Ref<FolderItem> item = FolderItem::at(from);
-        item->CopyFileTo(FolderItem::at(into));
-        return item->LastErrorCode();
-    }
-
-    TempFolder tmp;
-};
+using Files = testing_support::CopyFixture;
 
 // --- Items: the start-up volume, the application's folder, constructors, children
 
