@@ -1,0 +1,88 @@
+#include "framework/ui/StartWatchdog.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <time.h>
+#include <unistd.h>
+
+namespace fw {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kStartUpLimit = 4500ms;
+constexpr auto kLeastTimeToStart = 1s;
+
+// How long ago the process started, from the kernel's record of it (which
+// counts the loading of the libraries, before any code of ours runs); zero
+// when it cannot be read.
+std::chrono::milliseconds processAge() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text;
+    std::getline(stat, text);
+    // The command's name, in parentheses, may hold spaces; the fields after
+    // it are counted from its closing parenthesis. The start time is field 22.
+    const std::size_t nameEnd = text.rfind(')');
+    if (nameEnd == std::string::npos)
+        return 0ms;
+    std::size_t at = nameEnd + 1;
+    for (int field = 2; field < 22 && at != std::string::npos; ++field)
+        at = text.find(' ', at + 1);
+    if (at == std::string::npos)
+        return 0ms;
+    const double startTicks = std::strtod(text.c_str() + at + 1, nullptr);
+    timespec sinceBoot{};
+    if (::clock_gettime(CLOCK_BOOTTIME, &sinceBoot) != 0)
+        return 0ms;
+    const double ticksPerSecond = static_cast<double>(::sysconf(_SC_CLK_TCK));
+    const double age = static_cast<double>(sinceBoot.tv_sec) + static_cast<double>(sinceBoot.tv_nsec) / 1e9 -
+                       startTicks / ticksPerSecond;
+    return std::chrono::milliseconds(static_cast<long long>(std::max(age, 0.0) * 1000));
+}
+
+} // namespace
+
+std::chrono::steady_clock::time_point StartUpDeadline() {
+    const auto now = std::chrono::steady_clock::now();
+    return std::max(now - processAge() + kStartUpLimit, now + kLeastTimeToStart);
+}
+
+StartWatchdog::StartWatchdog(std::string line, std::chrono::steady_clock::time_point deadline)
+    : line_(std::move(line) + '\n') {
+    try {
+        thread_ = std::thread([this, deadline] { watch(deadline); });
+    } catch (const std::system_error&) {
+        // No thread to spare (memory runs out): the start goes on unwatched,
+        // as it did before the trial connection proved the server answers.
+    }
+}
+
+StartWatchdog::~StartWatchdog() {
+    if (!thread_.joinable())
+        return;
+    {
+        const std::lock_guard lock(mutex_);
+        startEnded_ = true;
+    }
+    dismissed_.notify_one();
+    thread_.join();
+}
+
+void StartWatchdog::watch(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock lock(mutex_);
+    if (dismissed_.wait_until(lock, deadline, [this] { return startEnded_; }))
+        return;
+    // The start's thread is stuck inside Qt, which may hold its own locks and
+    // the standard streams'; nothing of Qt's or of stdio's is touched here.
+    // The line goes straight to the descriptor and the process ends without
+    // running exit handlers or destructors. There is nothing of the program's
+    // to shut down yet: its application object comes after Qt's start.
+    // A line this short goes to a pipe in one piece.
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line_.data(), line_.size());
+    std::_Exit(1);
+}
+
+} // namespace fw
