@@ -83,8 +83,10 @@ private:
     bool stopped_ = false;
 };
 
-// An Xvfb that answers the installer's trial connection and then stops
-// answering: a proxy passes the first connection through and holds Qt's.
+// An Xvfb that answers the installer's trial connection late, 1.5 s into
+// the start-up, and then stops answering: a proxy passes the first
+// connection through and holds Qt's. The start-up still ends within 5 s of
+// the process's start, not of the trial's end.
 class ServerStoppingAfterTrial : public ServerInState {
 public:
     std::vector<std::string> environment() override {
@@ -104,7 +106,7 @@ public:
 
 private:
     harness::Xvfb server_;
-    testing_support::TrialOnlyXProxy proxy_{server_.display()};
+    testing_support::TrialOnlyXProxy proxy_{server_.display(), 1500ms};
 };
 
 // An Xvfb that wants one cookie, and an authority file that holds another.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <time.h>
@@ -23,17 +24,19 @@ std::chrono::milliseconds processAge() {
     std::ifstream stat("/proc/self/stat");
     std::string text;
     std::getline(stat, text);
-    // The command's name, in parentheses, may hold spaces; the fields after
-    // it are counted from its closing parenthesis. The start time is field 22.
+    // The command's name, in parentheses, may hold spaces: the fields are
+    // read from the one after its closing parenthesis (the third, the
+    // process's state) to the start time, the 22nd.
     const std::size_t nameEnd = text.rfind(')');
     if (nameEnd == std::string::npos)
         return 0ms;
-    std::size_t at = nameEnd + 1;
-    for (int field = 2; field < 22 && at != std::string::npos; ++field)
-        at = text.find(' ', at + 1);
-    if (at == std::string::npos)
+    std::istringstream fields(text.substr(nameEnd + 1));
+    std::string skipped;
+    for (int field = 3; field < 22; ++field)
+        fields >> skipped;
+    double startTicks = 0;
+    if (!(fields >> startTicks))
         return 0ms;
-    const double startTicks = std::strtod(text.c_str() + at + 1, nullptr);
     timespec sinceBoot{};
     if (::clock_gettime(CLOCK_BOOTTIME, &sinceBoot) != 0)
         return 0ms;

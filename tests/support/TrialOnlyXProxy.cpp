@@ -49,8 +49,8 @@ bool forward(const pollfd& ready, int from, int to) {
 
 } // namespace
 
-TrialOnlyXProxy::TrialOnlyXProxy(const std::string& serverDisplay)
-    : serverSocket_("/tmp/.X11-unix/X" + serverDisplay.substr(1)) {
+TrialOnlyXProxy::TrialOnlyXProxy(const std::string& serverDisplay, std::chrono::milliseconds lateBy)
+    : serverSocket_("/tmp/.X11-unix/X" + serverDisplay.substr(1)), lateBy_(lateBy) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) {
         failure_ = "no pipe to stop the proxy with";
@@ -128,6 +128,7 @@ void TrialOnlyXProxy::serve() {
         if (ready[1].revents & POLLIN) {
             Fd accepted(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
             if (accepted.get() >= 0 && passed_ == 0) {
+                std::this_thread::sleep_for(lateBy_); // the slow server
                 Fd toServer = unixSocket();
                 const sockaddr_un address = socketAddress(serverSocket_);
                 if (::connect(toServer.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) ==

@@ -1,13 +1,14 @@
 #pragma once
 // A display of the test's own in front of a real X server: the first
 // connection to it (a program's trial connection) goes through to the
-// server, and every later one is taken and never answered, as when the server
-// stops right after the trial. It holds its display number as an X server
+// server, late by as long as asked, and every later one is taken and never
+// answered, as when a slow server stops right after the trial. It holds its display number as an X server
 // does (the lock file and the socket), and gives both up when it goes.
 
 #include "framework/files/SystemCall.h"
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -15,8 +16,9 @@ namespace testing_support {
 
 class TrialOnlyXProxy {
 public:
-    // In front of the X server of `serverDisplay` (":M").
-    explicit TrialOnlyXProxy(const std::string& serverDisplay);
+    // In front of the X server of `serverDisplay` (":M"); the first
+    // connection reaches it `lateBy` after it came.
+    TrialOnlyXProxy(const std::string& serverDisplay, std::chrono::milliseconds lateBy);
     ~TrialOnlyXProxy();
     TrialOnlyXProxy(const TrialOnlyXProxy&) = delete;
     TrialOnlyXProxy& operator=(const TrialOnlyXProxy&) = delete;
@@ -34,6 +36,7 @@ private:
     void serve();
 
     std::string serverSocket_;
+    std::chrono::milliseconds lateBy_;
     std::string lockFile_, socketFile_, display_, failure_;
     fw::posix::Fd listener_, stopRead_, stopWrite_;
     std::atomic<int> passed_{0}, held_{0};
