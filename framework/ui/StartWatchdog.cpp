@@ -79,11 +79,11 @@ void StartWatchdog::watch(std::chrono::steady_clock::time_point deadline) {
     if (dismissed_.wait_until(lock, deadline, [this] { return startEnded_; }))
         return;
     // The start's thread is stuck inside Qt, which may hold its own locks and
-    // the standard streams'; nothing of Qt's or of stdio's is touched here.
-    // The line goes straight to the descriptor and the process ends without
-    // running exit handlers or destructors. There is nothing of the program's
-    // to shut down yet: its application object comes after Qt's start.
-    // A line this short goes to a pipe in one piece.
+    // the standard streams'; nothing of Qt's or of stdio's is safe to touch
+    // here. So the line goes straight to the descriptor (a line this short in
+    // one piece) and _Exit ends the process without exit handlers or
+    // destructors, which would reach into Qt. There is nothing of the
+    // program's to shut down yet: its application object comes after Qt's start.
     [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line_.data(), line_.size());
     std::_Exit(1);
 }
