@@ -1,6 +1,7 @@
 // The real executable, run as a person runs it: where it cannot show its
 // window (no display, a server that is stopped, refuses the login or is
-// full, a platform Qt cannot start), it says why in one line and exits with
+// full, stops answering after the trial connection, a platform Qt cannot
+// start), it says why in one line and exits with
 // status 1 within 5 s; on a real X server an
 // exception, from start-up or from a press, is shown in a box that stays
 // until it is answered, and the program then exits with status 1.
@@ -9,6 +10,7 @@
 #include "harness/SanitizerOptions.h"
 #include "harness/Xvfb.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TrialOnlyXProxy.h"
 
 #include <algorithm>
 #include <chrono>
@@ -54,6 +56,8 @@ public:
     // DISPLAY and the like for the installer; empty with `failure` set when
     // the server could not be readied.
     virtual std::vector<std::string> environment() = 0;
+    // After the run: what the row's state should have met and did not.
+    virtual std::string unmet() const { return {}; }
     std::string failure;
 };
 
@@ -77,6 +81,32 @@ public:
 private:
     harness::Xvfb server_;
     bool stopped_ = false;
+};
+
+// An Xvfb that answers the installer's trial connection late, 1.5 s into
+// the start-up, and then stops answering: a proxy passes the first
+// connection through and holds Qt's. The start-up still ends within 5 s of
+// the process's start, not of the trial's end.
+class ServerStoppingAfterTrial : public ServerInState {
+public:
+    std::vector<std::string> environment() override {
+        if (!server_.failure().empty() || !proxy_.failure().empty()) {
+            failure = server_.failure() + proxy_.failure();
+            return {};
+        }
+        return {"DISPLAY=" + proxy_.display()};
+    }
+    std::string unmet() const override {
+        if (proxy_.passedThrough() != 1 || proxy_.held() < 1)
+            return "the proxy passed " + std::to_string(proxy_.passedThrough()) +
+                   " connection(s) through and held " + std::to_string(proxy_.held()) +
+                   "; the trial one should pass and Qt's be held";
+        return {};
+    }
+
+private:
+    harness::Xvfb server_;
+    testing_support::TrialOnlyXProxy proxy_{server_.display(), 1500ms};
 };
 
 // An Xvfb that wants one cookie, and an authority file that holds another.
@@ -167,6 +197,11 @@ TEST(ProcessExit, AStartUpThatCannotShowTheWindowSaysWhyInOneLineAndExitsWithSta
          [] { return std::make_unique<StoppedServer>(); },
          "the X server of the display :",
          {"does not answer"}},
+        {"a server that stops answering after the trial connection",
+         noDisplay,
+         [] { return std::make_unique<ServerStoppingAfterTrial>(); },
+         "the X server of the display :",
+         {"does not answer"}},
         {"a refused login",
          noDisplay,
          [] { return std::make_unique<RefusingServer>(); },
@@ -237,6 +272,9 @@ TEST(ProcessExit, AStartUpThatCannotShowTheWindowSaysWhyInOneLineAndExitsWithSta
         for (const std::string& advice : c.notAdvice)
             EXPECT_EQ(said.find(advice), std::string::npos) << advice << " in " << said;
         EXPECT_EQ(installer.standardOutput(), "");
+        if (server) {
+            EXPECT_EQ(server->unmet(), "");
+        }
     }
 }
 

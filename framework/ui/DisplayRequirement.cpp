@@ -54,8 +54,7 @@ std::optional<std::string> xServerCause() {
                " cannot be reached to show the window on; start its X server, set DISPLAY to a running one, "
                "or run the program under xvfb-run";
     case XServerAnswer::Kind::Silent:
-        return server + " does not answer (it may be stopped, or the connection to it stalled); resume it, "
-                        "set DISPLAY to one that runs, or run the program under xvfb-run";
+        return SilentXServerCause(display);
     case XServerAnswer::Kind::Malformed:
         return "DISPLAY=" + display +
                " is not a display name (one looks like :0 or host:0); set DISPLAY to a running X server's, "
@@ -126,13 +125,21 @@ std::vector<std::string> chosenPlatforms() {
 
 } // namespace
 
-void RequireDisplay() {
+std::string SilentXServerCause(const std::string& display) {
+    return "the X server of the display " + display +
+           " does not answer (it may be stopped, or the connection to it stalled); resume it, set DISPLAY to "
+           "one that runs, or run the program under xvfb-run";
+}
+
+std::optional<std::string> RequireDisplay() {
     const std::vector<std::string> installed = InstalledQtPlatforms();
     std::string causes;
     for (const std::string& name : chosenPlatforms()) {
         const std::optional<std::string> cause = platformCause(name, installed);
+        if (!cause && name == "xcb")
+            return variable("DISPLAY");
         if (!cause)
-            return;
+            return std::nullopt;
         causes += (causes.empty() ? "" : "; and ") + *cause;
     }
     if (causes.empty())

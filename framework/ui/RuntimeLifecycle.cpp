@@ -7,6 +7,7 @@
 #include "framework/ui/DisplayRequirement.h"
 #include "framework/ui/EndingSignals.h"
 #include "framework/ui/EventLoop.h"
+#include "framework/ui/StartWatchdog.h"
 #include "framework/ui/System.h"
 
 #include <QGuiApplication>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -55,9 +57,16 @@ std::int32_t RuntimeExit() {
 
 void RunFrameworkInitialization(CodeRef entry) {
     Trace("RunFrameworkInitialization");
-    if (!QCoreApplication::instance())
-        RequireDisplay();
-    EnsureGuiApplication();
+    if (!QCoreApplication::instance()) {
+        const std::optional<std::string> xDisplay = RequireDisplay();
+        // Qt's own connection waits for ever on a server that stops answering
+        // after the trial connection; the start-up is bounded as a whole.
+        std::optional<StartWatchdog> watchdog;
+        if (xDisplay)
+            watchdog.emplace(UnhandledReportLine("RuntimeException", SilentXServerCause(*xDisplay)),
+                             StartUpDeadline());
+        EnsureGuiApplication();
+    }
     if (entry)
         entry.as<void()>()();
 }

@@ -25,6 +25,8 @@ std::int32_t RuntimeExit();
 // parameters or result) back once; a nil entry is not called. Where there is
 // no display to show a window on (and Qt's platform needs one), raises an
 // exception that says so and how to give one, instead of letting Qt abort.
+// An X server that stops answering while Qt starts on it ends the process
+// with one line and exit status 1, 4.5 s after the process started.
 void RunFrameworkInitialization(CodeRef entry);
 
 // The framework's external classes; this framework has none to set up.
