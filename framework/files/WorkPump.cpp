@@ -35,4 +35,12 @@ void posix::pumpIfDue() noexcept {
     p();
 }
 
+std::chrono::steady_clock::duration posix::untilPumpDue() noexcept {
+    if (!pump.load(std::memory_order_relaxed))
+        return std::chrono::steady_clock::duration::max();
+    const auto due = lastRun + interval.load(std::memory_order_relaxed);
+    const auto now = std::chrono::steady_clock::now();
+    return due > now ? due - now : std::chrono::steady_clock::duration::zero();
+}
+
 } // namespace fw

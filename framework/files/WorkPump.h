@@ -19,6 +19,10 @@ void SetFileWorkPumpIntervalForTesting(std::chrono::milliseconds interval) noexc
 namespace posix {
 // Calls the pump when some time has passed since it last ran.
 void pumpIfDue() noexcept;
+// How long until the pump is due on this thread: a thread that waits for
+// file work wakes then, not a step later. Zero when it is due now; the
+// longest duration when no pump is set.
+std::chrono::steady_clock::duration untilPumpDue() noexcept;
 } // namespace posix
 
 } // namespace fw

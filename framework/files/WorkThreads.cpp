@@ -3,6 +3,7 @@
 #include "framework/files/FileRun.h"
 #include "framework/files/WorkPump.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -18,6 +19,14 @@ namespace {
 
 // The longest the window's thread waits before it may paint again.
 constexpr std::chrono::milliseconds kWaitStep{10};
+// The shortest: a pump due at every chance (as tests set it) is not a spin.
+constexpr std::chrono::milliseconds kShortestWaitStep{1};
+
+// Until the pump is due, within those bounds, so that a frame is never a
+// whole step late.
+std::chrono::steady_clock::duration waitStep() noexcept {
+    return std::clamp<std::chrono::steady_clock::duration>(untilPumpDue(), kShortestWaitStep, kWaitStep);
+}
 // How long the process's end waits for cancelled work to clean up.
 constexpr std::chrono::seconds kLongestWaitAtExit{20};
 
@@ -92,7 +101,7 @@ bool runOnThreads(std::size_t count, const std::function<void()>& work) noexcept
     if (threads.empty())
         return false;
     std::unique_lock lock(crew.mutex);
-    while (!crew.changed.wait_for(lock, kWaitStep, [&crew] {
+    while (!crew.changed.wait_for(lock, waitStep(), [&crew] {
         return crew.working == 0 || crew.pumpWanted;
     }) || crew.working > 0) {
         crew.pumpWanted = false;
