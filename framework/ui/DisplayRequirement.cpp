@@ -84,16 +84,16 @@ std::string joined(const std::vector<std::string>& names) {
 
 // Why the platform `name` (one entry of QT_QPA_PLATFORM) cannot start; none
 // when it can, as far as can be told before Qt starts it.
-std::optional<std::string> platformCause(const std::string& name, const std::vector<std::string>& installed) {
+std::optional<std::string> platformCause(const std::string& name) {
     const bool wayland = name.starts_with("wayland");
-    if (std::find(installed.begin(), installed.end(), name) == installed.end()) {
+    if (!QtHasPlatform(name)) {
         if (wayland)
             return "Qt's Wayland platform (" + name +
                    ") is not installed; install Qt's Wayland plugin (qt6-wayland), or set "
                    "QT_QPA_PLATFORM=xcb "
                    "to show the window on an X display";
         return "Qt has no display platform \"" + name + "\" (QT_QPA_PLATFORM); the ones it has are " +
-               joined(installed);
+               joined(InstalledQtPlatforms());
     }
     if (name == "xcb")
         return xServerCause();
@@ -132,10 +132,9 @@ std::string SilentXServerCause(const std::string& display) {
 }
 
 std::optional<std::string> RequireDisplay() {
-    const std::vector<std::string> installed = InstalledQtPlatforms();
     std::string causes;
     for (const std::string& name : chosenPlatforms()) {
-        const std::optional<std::string> cause = platformCause(name, installed);
+        const std::optional<std::string> cause = platformCause(name);
         if (!cause && name == "xcb")
             return variable("DISPLAY");
         if (!cause)
