@@ -1,17 +1,17 @@
 // The installer and the person's attention, on a real X server (Xvfb): the
-// real executable under a window manager (openbox) keeps its message box
-// from taking the keyboard while the person works in another program, asks
-// for attention instead and gives the box the focus when they come back; it
-// shows the busy cursor during a long run and the pointing hand after it;
-// and without a window manager a close request made just as a run ends is
-// never lost.
+// real executable under each window manager of the desktops' table keeps
+// its message box from taking the keyboard while the person works in
+// another program, asks for attention instead and gives the box the focus
+// when they come back; it shows the busy cursor during a long run and the
+// pointing hand after it; and without a window manager a close request made
+// just as a run ends is never lost.
 
 #include "harness/ChildProcess.h"
 #include "harness/WaitFor.h"
 #include "harness/Xvfb.h"
 #include "tests/desktop/BareDisplay.h"
+#include "tests/desktop/Desktops.h"
 #include "tests/desktop/InstallerBundle.h"
-#include "tests/desktop/XSession.h"
 #include "tests/support/TempFolder.h"
 
 #include <algorithm>
@@ -26,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using desktop::CursorImage;
+using desktop::DesktopRow;
 using desktop::kNoWindow;
 using desktop::WindowId;
 using desktop::XSession;
@@ -43,27 +44,17 @@ WindowId windowIn(const std::optional<std::string>& printed) {
     return printed && !printed->empty() ? std::stoul(*printed) : kNoWindow;
 }
 
-class Attention : public testing::Test {
+class Attention : public testing::TestWithParam<DesktopRow> {
 protected:
-    static void SetUpTestSuite() {
-        home_ = new testing_support::TempFolder;
-        session_ = XSession::Start(home_->path(), whyNot_).release();
-        if (session_) {
-            hands_ = {session_->referenceCursor(XSession::Shape::PointingHand),
-                      session_->referenceCursor(XSession::Shape::OtherPointingHand)};
-            busy_ = session_->referenceCursor(XSession::Shape::Busy);
-        }
-    }
-    static void TearDownTestSuite() {
-        delete session_;
-        session_ = nullptr;
-        delete home_;
-        home_ = nullptr;
-    }
+    static void TearDownTestSuite() { desktop::StopDesktops(); }
 
     void SetUp() override {
-        if (!session_)
-            GTEST_SKIP() << "no X server with a window manager: " << whyNot_;
+        const desktop::RunningDesktop& d = desktop::DesktopOf(GetParam());
+        if (!d.session)
+            GTEST_SKIP() << GetParam().name << ": " << d.whyNot;
+        session_ = d.session.get();
+        hands_ = d.hands;
+        busy_ = d.busy;
         ASSERT_FALSE(busy_.pixels.empty());
         fs::create_directories(volume() / "Library" / "Keyboard Layouts");
         fs::create_directories(volume() / "Library" / "Fonts");
@@ -147,11 +138,9 @@ protected:
         return std::find(hands_.begin(), hands_.end(), session_->cursor()) != hands_.end();
     }
 
-    static inline testing_support::TempFolder* home_ = nullptr;
-    static inline XSession* session_ = nullptr;
-    static inline std::string whyNot_;
-    static inline std::vector<CursorImage> hands_;
-    static inline CursorImage busy_;
+    XSession* session_ = nullptr;
+    std::vector<CursorImage> hands_;
+    CursorImage busy_;
 
     testing_support::TempFolder folder_;
     std::unique_ptr<harness::ChildProcess> installer_, other_;
@@ -162,7 +151,7 @@ protected:
 // reports the run shows over the installer's window without taking the
 // focus, the installer asks for attention, and the box has the focus as
 // soon as the person activates the installer.
-TEST_F(Attention, ABoxThatComesWhileAnotherProgramIsActiveWaitsForThePersonToComeBack) {
+TEST_P(Attention, ABoxThatComesWhileAnotherProgramIsActiveWaitsForThePersonToComeBack) {
     startLongRun();
     other_ = std::make_unique<harness::ChildProcess>(
         std::vector<std::string>{"xmessage", "another program"},
@@ -202,7 +191,7 @@ TEST_F(Attention, ABoxThatComesWhileAnotherProgramIsActiveWaitsForThePersonToCom
 // During a run that lasts, the server shows the busy cursor over the window,
 // before the run's box comes; once the box is answered the pointing hand is
 // back over the button.
-TEST_F(Attention, ALongRunShowsTheBusyCursorAndThePointingHandComesBackAfterItsBox) {
+TEST_P(Attention, ALongRunShowsTheBusyCursorAndThePointingHandComesBackAfterItsBox) {
     startLongRun();
     pressTheButton();
     ASSERT_TRUE(harness::WaitFor([&] { return runUnderWay(); }, 20s)) << "the run did not start";
@@ -236,7 +225,7 @@ TEST_F(Attention, ALongRunShowsTheBusyCursorAndThePointingHandComesBackAfterItsB
 // The report of an exception is the message boxes' dialog: it belongs to
 // the installer's window, its title is blank (nothing for a frame to cut
 // short), and it asks for a close button only.
-TEST_F(Attention, TheExceptionReportIsTheDialogOfTheWindowThatMessageBoxesAre) {
+TEST_P(Attention, TheExceptionReportIsTheDialogOfTheWindowThatMessageBoxesAre) {
     startLongRun(true);
     // The volume goes; the press's run finds it gone and raises.
     fs::remove_all(volume());
@@ -258,6 +247,8 @@ TEST_F(Attention, TheExceptionReportIsTheDialogOfTheWindowThatMessageBoxesAre) {
     ASSERT_TRUE(status) << "the answered report did not let the program end";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "status " << *status;
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, Attention, testing::ValuesIn(desktop::Desktops()), desktop::RowName);
 
 // Without a window manager: the installer's top-level windows are the
 // root's children, and a close request is the client message a window

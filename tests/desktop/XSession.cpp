@@ -63,10 +63,6 @@ std::vector<std::string> windowManagerCommand(const std::string& name) {
 
 } // namespace
 
-std::unique_ptr<XSession> XSession::Start(const std::filesystem::path& home, std::string& whyNot) {
-    return Start(home, DesktopSetup{}, whyNot);
-}
-
 std::unique_ptr<XSession> XSession::Start(const std::filesystem::path& home, const DesktopSetup& setup,
                                           std::string& whyNot) {
     if (!harness::OnPath("xdotool")) {

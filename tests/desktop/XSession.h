@@ -51,8 +51,6 @@ public:
     // takes what the window manager writes.
     static std::unique_ptr<XSession> Start(const std::filesystem::path& home, const DesktopSetup& setup,
                                            std::string& whyNot);
-    // The same with openbox and no cursor theme.
-    static std::unique_ptr<XSession> Start(const std::filesystem::path& home, std::string& whyNot);
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
