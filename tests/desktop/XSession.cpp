@@ -160,6 +160,15 @@ std::vector<WindowId> XSession::clientsOf(pid_t pid) const {
     return out;
 }
 
+bool XSession::stackedAbove(WindowId upper, WindowId lower) const {
+    // The window manager's list runs from the bottom of the stack up.
+    const std::vector<Window> stack =
+        property<Window>(display_, DefaultRootWindow(display_), atom("_NET_CLIENT_LIST_STACKING"), XA_WINDOW);
+    const auto u = std::find(stack.begin(), stack.end(), upper),
+               l = std::find(stack.begin(), stack.end(), lower);
+    return u != stack.end() && l != stack.end() && u > l;
+}
+
 WindowId XSession::transientFor(WindowId w) const {
     Window parent = None;
     return XGetTransientForHint(display_, w, &parent) ? parent : None;
