@@ -12,6 +12,7 @@
 #include "tests/desktop/BareDisplay.h"
 #include "tests/desktop/Desktops.h"
 #include "tests/desktop/InstallerBundle.h"
+#include "tests/desktop/InstallerWindow.h"
 #include "tests/support/TempFolder.h"
 
 #include <algorithm>
@@ -19,7 +20,6 @@
 #include <iostream>
 #include <memory>
 #include <sys/wait.h>
-#include <thread>
 
 namespace {
 
@@ -27,12 +27,12 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using desktop::CursorImage;
 using desktop::DesktopRow;
+using desktop::kButtonCentreX;
+using desktop::kButtonCentreY;
 using desktop::kNoWindow;
 using desktop::WindowId;
 using desktop::XSession;
 
-// The button's centre in the window's content area, from its record.
-constexpr int kButtonCentreX = 75 + 182 / 2, kButtonCentreY = 198 + 59 / 2;
 // Enough font files that the copy, each file flushed, takes seconds.
 constexpr int kLongRunFonts = 10000;
 constexpr std::size_t kFontBytes = 16 * 1024;
@@ -82,8 +82,8 @@ protected:
         ASSERT_TRUE(installer_->started());
         window_ = awaitClient(*installer_, false, 30s);
         ASSERT_NE(window_, kNoWindow) << "the installer's window did not appear";
-        // Mapped is not yet placed for good.
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(desktop::AwaitWindowSettled(*session_, window_, 10s))
+            << "the window was not drawn, or the installer did not answer";
     }
 
     // A viewable window of the process, a dialog (transient) or not.
@@ -200,8 +200,9 @@ TEST_P(Attention, ABoxThatComesWhileAnotherProgramIsActiveWaitsForThePersonToCom
 }
 
 // During a run that lasts, the server shows the busy cursor over the window,
-// before the run's box comes; once the box is answered the pointing hand is
-// back over the button.
+// before the run's box comes, and the box of the installer that stayed
+// active takes the focus; once it is answered the pointing hand is back
+// over the button.
 TEST_P(Attention, ALongRunShowsTheBusyCursorAndThePointingHandComesBackAfterItsBox) {
     startLongRun();
     pressTheButton();
@@ -225,6 +226,9 @@ TEST_P(Attention, ALongRunShowsTheBusyCursorAndThePointingHandComesBackAfterItsB
                      .count()
               << " ms\n";
     EXPECT_NE(session_->cursor(), busy_) << "the busy cursor stays over the box";
+    // The person stayed with the installer: the box takes the keyboard.
+    EXPECT_TRUE(harness::WaitFor([&] { return activeWindow() == box; }, 5s))
+        << "the box of the active installer did not take the focus; active: " << activeWindow();
     session_->requestClose(box);
     ASSERT_TRUE(harness::WaitFor([&] { return !session_->viewable(box); }, 10s));
     moveOutside();

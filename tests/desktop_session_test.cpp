@@ -11,6 +11,7 @@
 #include "harness/SanitizerOptions.h"
 #include "harness/WaitFor.h"
 #include "tests/desktop/Desktops.h"
+#include "tests/desktop/InstallerWindow.h"
 #include "tests/support/TempFolder.h"
 #include "tools/DemoBundleLocation.h"
 
@@ -29,6 +30,10 @@ using namespace std::chrono_literals;
 using desktop::Box;
 using desktop::CursorImage;
 using desktop::DesktopRow;
+using desktop::kButtonCentreX;
+using desktop::kButtonCentreY;
+using desktop::kButtonLeft;
+using desktop::kButtonWidth;
 using desktop::kNoWindow;
 using desktop::WindowId;
 using desktop::XSession;
@@ -36,10 +41,6 @@ using desktop::XSession;
 const fs::path kDemoContents = demo::kDemoBundleContents;
 constexpr const char* kBundle = "Quorvan Keyboard Installer.app";
 constexpr const char* kExecutable = "Quorvan Keyboard Installer";
-// The button's centre in the window's content area, from its record.
-constexpr int kButtonLeft = 75, kButtonTop = 198, kButtonWidth = 182, kButtonHeight = 59;
-constexpr int kButtonCentreX = kButtonLeft + kButtonWidth / 2,
-              kButtonCentreY = kButtonTop + kButtonHeight / 2;
 
 // Bits of the Motif window manager hints: functions, then decorations.
 constexpr unsigned long kMotifAllFunctions = 1, kMotifMinimize = 8, kMotifMaximize = 16, kMotifClose = 32;
@@ -147,16 +148,8 @@ protected:
             30s))
             << "the installer's window did not appear";
         session_->watch(window_);
-        // Mapped is not yet drawn and settled: the button shows on the
-        // backdrop, and the installer has handled what came before.
-        ASSERT_TRUE(harness::WaitFor(
-            [&] {
-                return session_->pixelAt(window_, kButtonLeft + 12, kButtonCentreY) !=
-                       session_->pixelAt(window_, kButtonLeft - 12, kButtonCentreY);
-            },
-            10s))
-            << "the window was not drawn";
-        ASSERT_TRUE(session_->roundTrip(window_, 10s)) << "the installer did not answer";
+        ASSERT_TRUE(desktop::AwaitWindowSettled(*session_, window_, 10s))
+            << "the window was not drawn, or the installer did not answer";
         unmaps();
     }
 
