@@ -1,17 +1,18 @@
 // The installer and the person's attention, on a real X server (Xvfb): the
-// real executable under a window manager (openbox) keeps its message box
-// from taking the keyboard while the person works in another program, asks
-// for attention instead and gives the box the focus when they come back; it
-// shows the busy cursor during a long run and the pointing hand after it;
-// and without a window manager a close request made just as a run ends is
-// never lost.
+// real executable under each window manager of the desktops' table keeps
+// its message box from taking the keyboard while the person works in
+// another program, asks for attention instead and gives the box the focus
+// when they come back; it shows the busy cursor during a long run and the
+// pointing hand after it; and without a window manager a close request made
+// just as a run ends is never lost.
 
 #include "harness/ChildProcess.h"
 #include "harness/WaitFor.h"
 #include "harness/Xvfb.h"
 #include "tests/desktop/BareDisplay.h"
+#include "tests/desktop/Desktops.h"
 #include "tests/desktop/InstallerBundle.h"
-#include "tests/desktop/XSession.h"
+#include "tests/desktop/InstallerWindow.h"
 #include "tests/support/TempFolder.h"
 
 #include <algorithm>
@@ -19,19 +20,19 @@
 #include <iostream>
 #include <memory>
 #include <sys/wait.h>
-#include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using desktop::CursorImage;
+using desktop::DesktopRow;
+using desktop::kButtonCentreX;
+using desktop::kButtonCentreY;
 using desktop::kNoWindow;
 using desktop::WindowId;
 using desktop::XSession;
 
-// The button's centre in the window's content area, from its record.
-constexpr int kButtonCentreX = 75 + 182 / 2, kButtonCentreY = 198 + 59 / 2;
 // Enough font files that the copy, each file flushed, takes seconds.
 constexpr int kLongRunFonts = 10000;
 constexpr std::size_t kFontBytes = 16 * 1024;
@@ -43,27 +44,17 @@ WindowId windowIn(const std::optional<std::string>& printed) {
     return printed && !printed->empty() ? std::stoul(*printed) : kNoWindow;
 }
 
-class Attention : public testing::Test {
+class Attention : public testing::TestWithParam<DesktopRow> {
 protected:
-    static void SetUpTestSuite() {
-        home_ = new testing_support::TempFolder;
-        session_ = XSession::Start(home_->path(), whyNot_).release();
-        if (session_) {
-            hands_ = {session_->referenceCursor(XSession::Shape::PointingHand),
-                      session_->referenceCursor(XSession::Shape::OtherPointingHand)};
-            busy_ = session_->referenceCursor(XSession::Shape::Busy);
-        }
-    }
-    static void TearDownTestSuite() {
-        delete session_;
-        session_ = nullptr;
-        delete home_;
-        home_ = nullptr;
-    }
+    static void TearDownTestSuite() { desktop::StopDesktops(); }
 
     void SetUp() override {
-        if (!session_)
-            GTEST_SKIP() << "no X server with a window manager: " << whyNot_;
+        const desktop::RunningDesktop& d = desktop::DesktopOf(GetParam());
+        if (!d.session)
+            GTEST_SKIP() << GetParam().name << ": " << d.whyNot;
+        session_ = d.session.get();
+        hands_ = d.hands;
+        busy_ = d.busy;
         ASSERT_FALSE(busy_.pixels.empty());
         fs::create_directories(volume() / "Library" / "Keyboard Layouts");
         fs::create_directories(volume() / "Library" / "Fonts");
@@ -91,8 +82,8 @@ protected:
         ASSERT_TRUE(installer_->started());
         window_ = awaitClient(*installer_, false, 30s);
         ASSERT_NE(window_, kNoWindow) << "the installer's window did not appear";
-        // Mapped is not yet placed for good.
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(desktop::AwaitWindowSettled(*session_, window_, 10s))
+            << "the window was not drawn, or the installer did not answer";
     }
 
     // A viewable window of the process, a dialog (transient) or not.
@@ -147,11 +138,9 @@ protected:
         return std::find(hands_.begin(), hands_.end(), session_->cursor()) != hands_.end();
     }
 
-    static inline testing_support::TempFolder* home_ = nullptr;
-    static inline XSession* session_ = nullptr;
-    static inline std::string whyNot_;
-    static inline std::vector<CursorImage> hands_;
-    static inline CursorImage busy_;
+    XSession* session_ = nullptr;
+    std::vector<CursorImage> hands_;
+    CursorImage busy_;
 
     testing_support::TempFolder folder_;
     std::unique_ptr<harness::ChildProcess> installer_, other_;
@@ -162,7 +151,7 @@ protected:
 // reports the run shows over the installer's window without taking the
 // focus, the installer asks for attention, and the box has the focus as
 // soon as the person activates the installer.
-TEST_F(Attention, ABoxThatComesWhileAnotherProgramIsActiveWaitsForThePersonToComeBack) {
+TEST_P(Attention, ABoxThatComesWhileAnotherProgramIsActiveWaitsForThePersonToComeBack) {
     startLongRun();
     other_ = std::make_unique<harness::ChildProcess>(
         std::vector<std::string>{"xmessage", "another program"},
@@ -190,9 +179,20 @@ TEST_F(Attention, ABoxThatComesWhileAnotherProgramIsActiveWaitsForThePersonToCom
                   : active == window_ ? "the installer's"
                                       : std::to_string(active))
               << "\n";
+    // Each window manager keeps a transient box over its window; whether the
+    // box, or the window with it, floats over the other program is its own
+    // choice, as the keyboard stays with that program.
+    std::cout << "stacked over the other program: the box "
+              << (session_->stackedAbove(box, other) ? "yes" : "no") << ", the installer's window "
+              << (session_->stackedAbove(window_, other) ? "yes" : "no") << "\n";
     EXPECT_FALSE(tookFocus) << "the box took the focus from the other program";
     EXPECT_TRUE(harness::WaitFor([&] { return asksForAttention(window_); }, 3s))
         << "the installer does not ask for attention";
+    std::cout << "attention asked by: " << (urgencyHint(window_) ? "the urgency hint " : "")
+              << (session_->hasState(window_, "_NET_WM_STATE_DEMANDS_ATTENTION")
+                      ? "the window manager's state"
+                      : "")
+              << "\n";
 
     ASSERT_TRUE(session_->input({"windowactivate", std::to_string(window_)}));
     EXPECT_TRUE(harness::WaitFor([&] { return activeWindow() == box; }, 5s))
@@ -200,9 +200,10 @@ TEST_F(Attention, ABoxThatComesWhileAnotherProgramIsActiveWaitsForThePersonToCom
 }
 
 // During a run that lasts, the server shows the busy cursor over the window,
-// before the run's box comes; once the box is answered the pointing hand is
-// back over the button.
-TEST_F(Attention, ALongRunShowsTheBusyCursorAndThePointingHandComesBackAfterItsBox) {
+// before the run's box comes, and the box of the installer that stayed
+// active takes the focus; once it is answered the pointing hand is back
+// over the button.
+TEST_P(Attention, ALongRunShowsTheBusyCursorAndThePointingHandComesBackAfterItsBox) {
     startLongRun();
     pressTheButton();
     ASSERT_TRUE(harness::WaitFor([&] { return runUnderWay(); }, 20s)) << "the run did not start";
@@ -225,6 +226,9 @@ TEST_F(Attention, ALongRunShowsTheBusyCursorAndThePointingHandComesBackAfterItsB
                      .count()
               << " ms\n";
     EXPECT_NE(session_->cursor(), busy_) << "the busy cursor stays over the box";
+    // The person stayed with the installer: the box takes the keyboard.
+    EXPECT_TRUE(harness::WaitFor([&] { return activeWindow() == box; }, 5s))
+        << "the box of the active installer did not take the focus; active: " << activeWindow();
     session_->requestClose(box);
     ASSERT_TRUE(harness::WaitFor([&] { return !session_->viewable(box); }, 10s));
     moveOutside();
@@ -236,7 +240,7 @@ TEST_F(Attention, ALongRunShowsTheBusyCursorAndThePointingHandComesBackAfterItsB
 // The report of an exception is the message boxes' dialog: it belongs to
 // the installer's window, its title is blank (nothing for a frame to cut
 // short), and it asks for a close button only.
-TEST_F(Attention, TheExceptionReportIsTheDialogOfTheWindowThatMessageBoxesAre) {
+TEST_P(Attention, TheExceptionReportIsTheDialogOfTheWindowThatMessageBoxesAre) {
     startLongRun(true);
     // The volume goes; the press's run finds it gone and raises.
     fs::remove_all(volume());
@@ -258,6 +262,8 @@ TEST_F(Attention, TheExceptionReportIsTheDialogOfTheWindowThatMessageBoxesAre) {
     ASSERT_TRUE(status) << "the answered report did not let the program end";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "status " << *status;
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, Attention, testing::ValuesIn(desktop::Desktops()), desktop::RowName);
 
 // Without a window manager: the installer's top-level windows are the
 // root's children, and a close request is the client message a window

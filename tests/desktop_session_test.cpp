@@ -10,7 +10,8 @@
 #include "harness/ChildProcess.h"
 #include "harness/SanitizerOptions.h"
 #include "harness/WaitFor.h"
-#include "tests/desktop/XSession.h"
+#include "tests/desktop/Desktops.h"
+#include "tests/desktop/InstallerWindow.h"
 #include "tests/support/TempFolder.h"
 #include "tools/DemoBundleLocation.h"
 
@@ -19,7 +20,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <sys/wait.h>
 
@@ -29,7 +29,11 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using desktop::Box;
 using desktop::CursorImage;
-using desktop::DesktopSetup;
+using desktop::DesktopRow;
+using desktop::kButtonCentreX;
+using desktop::kButtonCentreY;
+using desktop::kButtonLeft;
+using desktop::kButtonWidth;
 using desktop::kNoWindow;
 using desktop::WindowId;
 using desktop::XSession;
@@ -37,10 +41,6 @@ using desktop::XSession;
 const fs::path kDemoContents = demo::kDemoBundleContents;
 constexpr const char* kBundle = "Quorvan Keyboard Installer.app";
 constexpr const char* kExecutable = "Quorvan Keyboard Installer";
-// The button's centre in the window's content area, from its record.
-constexpr int kButtonLeft = 75, kButtonTop = 198, kButtonWidth = 182, kButtonHeight = 59;
-constexpr int kButtonCentreX = kButtonLeft + kButtonWidth / 2,
-              kButtonCentreY = kButtonTop + kButtonHeight / 2;
 
 // Bits of the Motif window manager hints: functions, then decorations.
 constexpr unsigned long kMotifAllFunctions = 1, kMotifMinimize = 8, kMotifMaximize = 16, kMotifClose = 32;
@@ -55,28 +55,6 @@ std::string trimmed(const std::string& s) {
     return first == std::string::npos ? std::string()
                                       : s.substr(first, s.find_last_not_of(" \t") - first + 1);
 }
-
-// The desktops the tests run on: a window manager each, and one with the
-// cursor theme people have.
-struct Row {
-    const char* name;
-    DesktopSetup setup;
-};
-const Row kDesktops[] = {
-    {"openbox", {.windowManager = "openbox"}},
-    {"xfwm4", {.windowManager = "xfwm4"}},
-    {"metacity", {.windowManager = "metacity"}},
-    {"openboxWithTheSystemCursorTheme", {.windowManager = "openbox", .systemCursorTheme = true}},
-};
-
-// A running desktop, kept for the tests of its row, or why there is none.
-struct RunningDesktop {
-    testing_support::TempFolder home;
-    std::unique_ptr<XSession> session;
-    std::string whyNot;
-    std::vector<CursorImage> hands;
-    CursorImage arrow;
-};
 
 // Enough fonts that the copy, each file flushed, takes a while.
 constexpr int kLongCopyFonts = 3000;
@@ -96,34 +74,12 @@ bool stopped(pid_t pid) {
     return state != std::string::npos && state + 2 < line.size() && line[state + 2] == 'T';
 }
 
-class Desktop : public testing::TestWithParam<Row> {
+class Desktop : public testing::TestWithParam<DesktopRow> {
 protected:
-    static void TearDownTestSuite() { desktops_.clear(); }
-
-    static RunningDesktop& desktopOf(const Row& row) {
-        std::unique_ptr<RunningDesktop>& d = desktops_[row.name];
-        if (d)
-            return *d;
-        d = std::make_unique<RunningDesktop>();
-        d->session = XSession::Start(d->home.path(), row.setup, d->whyNot);
-        if (!d->session)
-            return *d;
-        // The core cursor font has two pointing hands, and a theme may too;
-        // which one a toolkit picks is its own choice.
-        d->hands = {d->session->referenceCursor(XSession::Shape::PointingHand),
-                    d->session->referenceCursor(XSession::Shape::OtherPointingHand)};
-        d->arrow = d->session->referenceCursor(XSession::Shape::Arrow);
-        if (row.setup.systemCursorTheme &&
-            d->hands.front() == d->session->fontCursor(XSession::Shape::PointingHand)) {
-            d->whyNot = "the system has no cursor theme with a pointing hand of its own (install "
-                        "adwaita-icon-theme)";
-            d->session.reset();
-        }
-        return *d;
-    }
+    static void TearDownTestSuite() { desktop::StopDesktops(); }
 
     void SetUp() override {
-        RunningDesktop& d = desktopOf(GetParam());
+        const desktop::RunningDesktop& d = desktop::DesktopOf(GetParam());
         if (!d.session)
             GTEST_SKIP() << GetParam().name << ": " << d.whyNot;
         session_ = d.session.get();
@@ -192,16 +148,8 @@ protected:
             30s))
             << "the installer's window did not appear";
         session_->watch(window_);
-        // Mapped is not yet drawn and settled: the button shows on the
-        // backdrop, and the installer has handled what came before.
-        ASSERT_TRUE(harness::WaitFor(
-            [&] {
-                return session_->pixelAt(window_, kButtonLeft + 12, kButtonCentreY) !=
-                       session_->pixelAt(window_, kButtonLeft - 12, kButtonCentreY);
-            },
-            10s))
-            << "the window was not drawn";
-        ASSERT_TRUE(session_->roundTrip(window_, 10s)) << "the installer did not answer";
+        ASSERT_TRUE(desktop::AwaitWindowSettled(*session_, window_, 10s))
+            << "the window was not drawn, or the installer did not answer";
         unmaps();
     }
 
@@ -266,7 +214,6 @@ protected:
         return harness::WaitFor([&] { return !session_->viewable(box); }, 10s);
     }
 
-    static inline std::map<std::string, std::unique_ptr<RunningDesktop>> desktops_;
     XSession* session_ = nullptr;
     std::vector<CursorImage> hands_;
     CursorImage arrow_;
@@ -441,7 +388,6 @@ TEST_P(Desktop, ClosingTheWindowDuringALongCopyClosesItAfterTheRun) {
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowManagers, Desktop, testing::ValuesIn(kDesktops),
-                         [](const testing::TestParamInfo<Row>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(WindowManagers, Desktop, testing::ValuesIn(desktop::Desktops()), desktop::RowName);
 
 } // namespace

@@ -63,10 +63,6 @@ std::vector<std::string> windowManagerCommand(const std::string& name) {
 
 } // namespace
 
-std::unique_ptr<XSession> XSession::Start(const std::filesystem::path& home, std::string& whyNot) {
-    return Start(home, DesktopSetup{}, whyNot);
-}
-
 std::unique_ptr<XSession> XSession::Start(const std::filesystem::path& home, const DesktopSetup& setup,
                                           std::string& whyNot) {
     if (!harness::OnPath("xdotool")) {
@@ -162,6 +158,15 @@ std::vector<WindowId> XSession::clientsOf(pid_t pid) const {
             out.push_back(w);
     }
     return out;
+}
+
+bool XSession::stackedAbove(WindowId upper, WindowId lower) const {
+    // The window manager's list runs from the bottom of the stack up.
+    const std::vector<Window> stack =
+        property<Window>(display_, DefaultRootWindow(display_), atom("_NET_CLIENT_LIST_STACKING"), XA_WINDOW);
+    const auto u = std::find(stack.begin(), stack.end(), upper),
+               l = std::find(stack.begin(), stack.end(), lower);
+    return u != stack.end() && l != stack.end() && u > l;
 }
 
 WindowId XSession::transientFor(WindowId w) const {

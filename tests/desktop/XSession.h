@@ -51,8 +51,6 @@ public:
     // takes what the window manager writes.
     static std::unique_ptr<XSession> Start(const std::filesystem::path& home, const DesktopSetup& setup,
                                            std::string& whyNot);
-    // The same with openbox and no cursor theme.
-    static std::unique_ptr<XSession> Start(const std::filesystem::path& home, std::string& whyNot);
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
@@ -70,6 +68,9 @@ public:
     Box screen() const;
     // The windows the window manager manages for the process, oldest first.
     std::vector<WindowId> clientsOf(pid_t pid) const;
+    // Whether the window manager stacks `upper` above `lower`, both of them
+    // windows it manages.
+    bool stackedAbove(WindowId upper, WindowId lower) const;
     WindowId transientFor(WindowId w) const;
     bool viewable(WindowId w) const;
     // Where the window's own area lies on the screen.
