@@ -850,22 +850,20 @@ TEST(FilesFaultPlan, PlannedCodesAreReportedAsTheOutcome) {
 } // namespace
 
 // The window repaints during a long copy through the pump, which runs while
-// the copy is still being staged.
+// the copy is still being staged (and may run again while its last flushes
+// wait, after the rename).
 TEST_F(Files, ALongCopyRunsThePumpWhileItWorks) {
     layBundle(src() / "Skelvanta.bundle", tmp / "outside");
-    static int pumped;
-    static bool publishedWhilePumping;
+    static int pumpedWhileStaged;
     static fs::path published;
-    pumped = 0;
-    publishedWhilePumping = false;
+    pumpedWhileStaged = 0;
     published = dst() / "Skelvanta.bundle";
     fw::SetFileWorkPump([] {
-        ++pumped;
-        publishedWhilePumping |= fs::exists(fs::symlink_status(published));
+        if (!fs::exists(fs::symlink_status(published)))
+            ++pumpedWhileStaged;
     });
     // A thread of its own starts with the pump due.
     std::thread([&] { EXPECT_EQ(copy(src() / "Skelvanta.bundle", dst()), 0); }).join();
     fw::SetFileWorkPump(nullptr);
-    EXPECT_GE(pumped, 1);
-    EXPECT_FALSE(publishedWhilePumping);
+    EXPECT_GE(pumpedWhileStaged, 1);
 }

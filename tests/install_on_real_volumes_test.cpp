@@ -4,8 +4,8 @@
 // limit, and a volume that goes away while a run is under way. Each runs the
 // real engine on real folders; nothing outside the volume may change.
 
+#include "framework/files/FaultPlan.h"
 #include "framework/files/FileSystem.h"
-#include "framework/files/WorkPump.h"
 #include "framework/runtime/Exception.h"
 #include "framework/ui/BackgroundTask.h"
 #include "install/Install.h"
@@ -21,6 +21,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using fw::testing::FaultPlan;
+using fw::testing::Operation;
 using testing_support::EngineFixture;
 using testing_support::EngineSandbox;
 using testing_support::TempFolder;
@@ -208,15 +210,14 @@ TEST(VolumeGoesAway, TheRunEndsAtTheNextLookForItWithNothingMoreDone) {
             if (++tasks == goAfter && c.when != When::DuringKeyboardCopy)
                 goAway();
         });
-        if (c.when == When::DuringKeyboardCopy) {
-            fw::SetFileWorkPump([] { goAway(); });
-            fw::SetFileWorkPumpIntervalForTesting(std::chrono::milliseconds(0)); // due at the first chance
-        }
+        // Inside the keyboard copy, once it has its destination open: just before a file's bytes go.
+        if (c.when == When::DuringKeyboardCopy)
+            FaultPlan::addStep(Operation::Data, sb.sourceBundle() / "Contents" / "Info.plist",
+                               [] { goAway(); });
         const Tree before = sb.volumeTree();
 
         EXPECT_EQ(raisedBy([&] { installer::install(sb.window()); }), "NilObjectException");
-        fw::SetFileWorkPump(nullptr);
-        fw::SetFileWorkPumpIntervalForTesting(fw::kFileWorkPumpInterval);
+        FaultPlan::clear();
         ASSERT_TRUE(fs::exists(gone));
         const Tree left = testing_support::snapshot(gone);
         fs::rename(gone, sb.volume());
