@@ -8,12 +8,11 @@
 // window, input during a long copy, and a close during one.
 
 #include "harness/ChildProcess.h"
-#include "harness/SanitizerOptions.h"
 #include "harness/WaitFor.h"
 #include "tests/desktop/Desktops.h"
+#include "tests/desktop/InstallerBundle.h"
 #include "tests/desktop/InstallerWindow.h"
 #include "tests/support/TempFolder.h"
-#include "tools/DemoBundleLocation.h"
 
 #include <algorithm>
 #include <csignal>
@@ -38,9 +37,7 @@ using desktop::kNoWindow;
 using desktop::WindowId;
 using desktop::XSession;
 
-const fs::path kDemoContents = demo::kDemoBundleContents;
 constexpr const char* kBundle = "Quorvan Keyboard Installer.app";
-constexpr const char* kExecutable = "Quorvan Keyboard Installer";
 
 // Bits of the Motif window manager hints: functions, then decorations.
 constexpr unsigned long kMotifAllFunctions = 1, kMotifMinimize = 8, kMotifMaximize = 16, kMotifClose = 32;
@@ -101,40 +98,28 @@ protected:
 
     fs::path volume() const { return folder_ / "volume"; }
     fs::path log() const { return folder_ / "installer.log"; }
-    fs::path contents() const { return folder_ / kBundle / "Contents"; }
     fs::path installedFonts() const { return volume() / "Library" / "Fonts" / "Quorvan Tamil Fonts"; }
     bool installed() const {
         return fs::exists(volume() / "Library" / "Keyboard Layouts" / "Skelvanta.bundle");
     }
 
-    // An application bundle of the test's own: the built executable and the
-    // demo resources, and `extraFonts` more font files of `fontBytes` each.
+    // An application bundle of the test's own, with `extraFonts` more font
+    // files of `fontBytes` each.
     void makeBundle(int extraFonts = 0, std::size_t fontBytes = 0) {
-        fs::create_directories(contents() / "MacOS");
-        std::error_code ec;
-        fs::create_hard_link(kDemoContents / "MacOS" / kExecutable, contents() / "MacOS" / kExecutable, ec);
-        if (ec)
-            fs::copy_file(kDemoContents / "MacOS" / kExecutable, contents() / "MacOS" / kExecutable);
-        fs::copy(kDemoContents / "Resources", contents() / "Resources", fs::copy_options::recursive);
-        const std::string bytes(fontBytes, 'f');
-        for (int i = 0; i < extraFonts; ++i)
-            testing_support::writeFile(contents() / "Resources" / "Quorvan Tamil Fonts" /
-                                           ("Extra " + std::to_string(i) + ".ttf"),
-                                       bytes);
+        executable_ = desktop::MakeInstallerBundle(folder_ / kBundle, extraFonts, fontBytes);
     }
 
     // Starts the installer and waits until its window is shown, drawn and
     // settled; from then on the test hears of every unmapping of it.
     void start() {
-        if (!fs::exists(contents()))
+        if (executable_.empty())
             makeBundle();
-        std::vector<std::string> env = session_->environment();
-        env.push_back("STARTUP_VOLUME_ROOT=" + volume().string());
-        env.push_back(harness::SanitizerOptionsForX());
         installer_ = std::make_unique<harness::ChildProcess>(
-            std::vector<std::string>{(contents() / "MacOS" / kExecutable).string()},
-            harness::ChildOptions{
-                .environment = env, .output = harness::ChildOptions::Output::ToFile, .file = log()});
+            std::vector<std::string>{executable_.string()},
+            harness::ChildOptions{.environment =
+                                      desktop::InstallerEnvironment(session_->environment(), volume()),
+                                  .output = harness::ChildOptions::Output::ToFile,
+                                  .file = log()});
         ASSERT_TRUE(installer_->started());
         ASSERT_TRUE(harness::WaitFor(
             [&] {
@@ -219,6 +204,7 @@ protected:
     CursorImage arrow_;
 
     testing_support::TempFolder folder_;
+    fs::path executable_; // the bundle's, once made
     std::unique_ptr<harness::ChildProcess> installer_;
     WindowId window_ = kNoWindow;
 };

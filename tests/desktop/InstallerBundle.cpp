@@ -1,9 +1,8 @@
 #include "tests/desktop/InstallerBundle.h"
 
+#include "harness/SanitizerOptions.h"
 #include "tests/support/TempFolder.h"
 #include "tools/DemoBundleLocation.h"
-
-#include <cstdlib>
 
 namespace desktop {
 
@@ -28,9 +27,7 @@ fs::path MakeInstallerBundle(const fs::path& bundle, int extraFonts, std::size_t
 
 std::vector<std::string> InstallerEnvironment(std::vector<std::string> session, const fs::path& volume) {
     session.push_back("STARTUP_VOLUME_ROOT=" + volume.string());
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    session.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") +
-                      ":detect_leaks=0:strict_string_checks=0");
+    session.push_back(harness::SanitizerOptionsForX());
     return session;
 }
 

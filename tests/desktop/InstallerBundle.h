@@ -15,8 +15,7 @@ std::filesystem::path MakeInstallerBundle(const std::filesystem::path& bundle, i
 
 // The environment changes for the installer on an X server: the session's
 // variables, the start-up volume and the sanitizer options for X clients
-// (leaks inside the X libraries are not the program's, and the X keyboard
-// library's counted names lack the terminating zero strict checks want).
+// (harness/SanitizerOptions.h).
 std::vector<std::string> InstallerEnvironment(std::vector<std::string> session,
                                               const std::filesystem::path& volume);
 
